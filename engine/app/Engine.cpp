@@ -1,0 +1,107 @@
+#include "engine/app/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/assets/ContentError.h"
+#include "engine/assets/TemplateParser.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : _config(std::move(config)),
+      _resources(_config.contentRoot),
+      _prefs(_config.dataDir),
+      _scene(std::make_unique<Scene>()),
+      _previous(g_current) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Components may still reach the engine from their destruction handlers.
+    _scene.reset();
+    g_current = _previous;
+}
+
+Engine& Engine::Get() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::Frame(float realDelta) {
+    float dt = std::clamp(realDelta, 0.0f, Time::kMaximumDeltaTime);
+    _time.deltaTime = dt;
+    _time.time += dt;
+    _scene->routines().SetClock(_time.time, _time.frameCount);
+
+    // 1. Input (platform events become this frame's facts): added with the input service.
+    // 2. Before-first-frame handlers.
+    _scene->RunBeforeFirstFrame();
+    // 3. Fixed steps, as many as game time demands.
+    while (_time.fixedTime + Time::kFixedDeltaTime <= _time.time) {
+        _time.fixedTime += Time::kFixedDeltaTime;
+        RunFixedStep();
+    }
+    // 4. Pointer events on colliders: added with the input service.
+    // 5. Frame handlers, then due routines, then tweens.
+    _scene->RunFrameHandlers();
+    _scene->routines().Tick();
+    // 6. After-frame handlers.
+    _scene->RunAfterFrameHandlers();
+    // 7. Render: added with the renderer.
+    // 8. Deferred destruction.
+    _scene->FlushDestroyed();
+    ++_time.frameCount;
+}
+
+void Engine::RunFixedStep() {
+    _time.inFixedStep = true;
+    float frameDelta = _time.deltaTime;
+    _time.deltaTime = Time::kFixedDeltaTime;
+    _scene->RunFixedStepHandlers();
+    // The physics step and its contact events follow here once the physics service exists.
+    _time.deltaTime = frameDelta;
+    _time.inFixedStep = false;
+}
+
+const std::vector<std::string>& Engine::buildScenes() {
+    if (!_buildScenes.empty()) return _buildScenes;
+    auto j = ParseJsonText(kBuildListPath, _resources.ReadText(kBuildListPath));
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
+        throw ContentError(std::string(kBuildListPath) + ": expected {\"scenes\": [\"scenes/....json\", ...]}");
+    for (auto& s : j["scenes"]) {
+        if (!s.is_string()) throw ContentError(std::string(kBuildListPath) + ": every scene entry must be a content path");
+        _buildScenes.push_back(s.get<std::string>());
+    }
+    return _buildScenes;
+}
+
+void Engine::LoadScene(int buildIndex) {
+    const auto& list = buildScenes();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
+        throw ContentError("no scene at build index " + std::to_string(buildIndex) + " in " + kBuildListPath);
+    LoadScene(list[static_cast<size_t>(buildIndex)]);
+    _activeSceneIndex = buildIndex;
+}
+
+void Engine::LoadScene(const std::string& contentPath) {
+    // Parse first: a scene that can't load leaves the running one as it was.
+    auto tpl = _resources.LoadTemplate(contentPath);
+    _scene->Clear();
+    _scene = std::make_unique<Scene>();
+    _activeScenePath = contentPath;
+    _activeSceneIndex = -1;
+    if (_resources.Exists(kBuildListPath)) {
+        const auto& list = buildScenes();
+        if (auto it = std::find(list.begin(), list.end(), contentPath); it != list.end())
+            _activeSceneIndex = static_cast<int>(it - list.begin());
+    }
+    tpl->InstantiateAll(*_scene);
+}
+
+}  // namespace engine

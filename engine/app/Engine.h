@@ -1,0 +1,72 @@
+#pragma once
+// The engine context: the scene and the services every component reaches through Engine::Get(), and the
+// frame function that the platform calls once per frame (never a blocking loop inside the game).
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app/Time.h"
+#include "engine/assets/Resources.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+struct EngineConfig {
+    std::filesystem::path contentRoot;
+    std::filesystem::path dataDir;
+    bool headless = true;
+    int screenWidth = 540;
+    int screenHeight = 960;
+};
+
+class Engine {
+public:
+    /// The build order of scenes lives here, under the content root.
+    static constexpr const char* kBuildListPath = "scenes/build.json";
+
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine of the running game (or test). Asserts that one exists.
+    static Engine& Get();
+    static bool HasCurrent();
+
+    const EngineConfig& config() const { return _config; }
+    Scene& scene() { return *_scene; }
+    Time& time() { return _time; }
+    Resources& resources() { return _resources; }
+    Prefs& prefs() { return _prefs; }
+
+    /// Runs one frame of realDelta seconds (capped at a third of a second) in the documented order.
+    void Frame(float realDelta);
+
+    /// Content paths of the scenes by build index.
+    const std::vector<std::string>& buildScenes();
+    /// Replaces the running scene with the one at this build index. Throws ContentError.
+    void LoadScene(int buildIndex);
+    /// Replaces the running scene with a scene file. Throws ContentError.
+    void LoadScene(const std::string& contentPath);
+    int activeSceneIndex() const { return _activeSceneIndex; }
+    const std::string& activeScenePath() const { return _activeScenePath; }
+
+    void SetTargetFrameRate(int fps) { _time.targetFrameRate = fps; }
+
+private:
+    void RunFixedStep();
+
+    EngineConfig _config;
+    Time _time;
+    Resources _resources;
+    Prefs _prefs;
+    std::unique_ptr<Scene> _scene;
+    std::vector<std::string> _buildScenes;
+    int _activeSceneIndex = -1;
+    std::string _activeScenePath;
+    Engine* _previous = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "engine/assets/FieldTraits.h"
+
+#include <cstdio>
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace engine {
+
+std::string DescribeJson(const nlohmann::json& j) {
+    std::string text = j.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    switch (j.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "the boolean " + text;
+        case nlohmann::json::value_t::string: return "the string " + text;
+        case nlohmann::json::value_t::number_float: return "the number " + text;
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned: return "the integer " + text;
+        case nlohmann::json::value_t::array: return "the list " + text;
+        case nlohmann::json::value_t::object: return "an object";
+        default: return text;
+    }
+}
+
+static float Number(const nlohmann::json& j, const char* what) {
+    if (!j.is_number()) throw FieldError(std::string("expected ") + what + ", got " + DescribeJson(j));
+    return j.get<float>();
+}
+
+Vec3 DecodeVec3(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 3) throw FieldError("expected [x, y, z], got " + DescribeJson(j));
+    return {Number(j[0], "[x, y, z]"), Number(j[1], "[x, y, z]"), Number(j[2], "[x, y, z]")};
+}
+
+Vec2 DecodeVec2(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 2) throw FieldError("expected [x, y], got " + DescribeJson(j));
+    return {Number(j[0], "[x, y]"), Number(j[1], "[x, y]")};
+}
+
+Color DecodeColor(const nlohmann::json& j) {
+    if (j.is_string()) {
+        auto s = j.get<std::string>();
+        unsigned r = 0, g = 0, b = 0, a = 255;
+        bool ok = false;
+        if (s.size() == 7 && s[0] == '#') ok = std::sscanf(s.c_str(), "#%02x%02x%02x", &r, &g, &b) == 3;
+        else if (s.size() == 9 && s[0] == '#') ok = std::sscanf(s.c_str(), "#%02x%02x%02x%02x", &r, &g, &b, &a) == 4;
+        if (ok && s.find_first_not_of("#0123456789abcdefABCDEF") == std::string::npos)
+            return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        Color c{Number(j[0], "a colour"), Number(j[1], "a colour"), Number(j[2], "a colour"), 1};
+        if (j.size() == 4) c.a = Number(j[3], "a colour");
+        return c;
+    }
+    throw FieldError("expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a], got " + DescribeJson(j));
+}
+
+namespace detail {
+
+RefValue DecodeRef(const nlohmann::json& j, DecodeContext& ctx, bool (*test)(const Component*), const std::string& expected) {
+    if (j.is_null()) return {};
+    if (!j.is_string() || j.get<std::string>().empty() || j.get<std::string>()[0] != '#')
+        throw FieldError("expected " + expected + ", got " + DescribeJson(j));
+    return ctx.ResolveRef(j.get<std::string>(), test, expected);
+}
+
+Object* RefObject(const FieldValue& v, const ApplyContext& ctx) {
+    const auto& r = std::get<RefValue>(v.v);
+    if (r.node < 0 || !ctx.objects) return nullptr;
+    return (*ctx.objects)[static_cast<size_t>(r.node)];
+}
+
+Component* RefComponent(const FieldValue& v, const ApplyContext& ctx) {
+    const auto& r = std::get<RefValue>(v.v);
+    Object* o = RefObject(v, ctx);
+    if (!o || r.component < 0) return nullptr;
+    return o->components()[static_cast<size_t>(r.component)].get();
+}
+
+std::shared_ptr<const Asset> DecodeAsset(const nlohmann::json& j, DecodeContext& ctx) {
+    if (j.is_null()) return nullptr;
+    if (!j.is_string() || j.get<std::string>().empty()) throw FieldError("expected a content path, got " + DescribeJson(j));
+    return ctx.LoadAsset(j.get<std::string>());
+}
+
+}  // namespace detail
+}  // namespace engine

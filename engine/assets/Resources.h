@@ -1,0 +1,51 @@
+#pragma once
+// Loads content by path, relative to the content root, and keeps what it loaded. Paths never leave the root.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Template.h"
+
+namespace engine {
+
+class Resources {
+public:
+    explicit Resources(std::filesystem::path contentRoot);
+
+    const std::filesystem::path& contentRoot() const { return _root; }
+
+    /// The file under the content root for a content path. Throws ContentError for a path that is
+    /// absolute, escapes the root (also through links), or is empty.
+    std::filesystem::path Resolve(const std::string& contentPath) const;
+    bool Exists(const std::string& contentPath) const;
+
+    /// Loads (once) an object-tree file. Throws ContentError with the file, object path and field.
+    std::shared_ptr<const Template> LoadTemplate(const std::string& contentPath);
+    /// Loads (once) any asset by path: ".json" files are templates or data assets (with a "type").
+    std::shared_ptr<const Asset> Load(const std::string& contentPath);
+    template <class T>
+    std::shared_ptr<const T> LoadAs(const std::string& contentPath) {
+        auto a = Load(contentPath);
+        auto t = std::dynamic_pointer_cast<const T>(a);
+        if (!t) throw ContentError(contentPath + ": not the expected kind of asset");
+        return t;
+    }
+
+    /// Reads a whole content file as text.
+    std::string ReadText(const std::string& contentPath) const;
+
+    /// Drops everything loaded (for tools that reload after editing).
+    void ClearCache() { _cache.clear(); }
+
+private:
+    std::shared_ptr<const Asset> LoadUncached(const std::string& key);
+
+    std::filesystem::path _root;
+    std::map<std::string, std::shared_ptr<Asset>> _cache;
+    std::vector<std::string> _loading;  // files being parsed right now, to catch nesting cycles
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// A parsed object-tree file: a level, a piece, a scene. Parsing happens once; every instantiation builds
+// a fresh tree from the parsed description and points its references at the new copies.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/FieldValue.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Object;
+class Scene;
+class Transform;
+struct TypeInfo;
+struct FieldInfo;
+
+struct ComponentDesc {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<std::pair<const FieldInfo*, FieldValue>> values;
+};
+
+struct NodeDesc {
+    std::string name;
+    int parent = -1;  // index into the flattened node list; -1 for a root
+    Vec3 position{0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1};
+    int layer = 0;
+    bool active = true;
+    std::vector<ComponentDesc> components;
+};
+
+class Template : public Asset {
+public:
+    /// Nodes in tree order (a parent always comes before its children).
+    std::vector<NodeDesc> nodes;
+    /// Indices of the root nodes: one for a template, any number for a scene file.
+    std::vector<int> roots;
+    /// Local ids of the file ("gun", and "gun.spawn" for ids inside nested templates) to node indices.
+    std::map<std::string, int> ids;
+
+    /// Builds a copy of the single-root template under parent at a world pose. Creation handlers of its
+    /// active components run before this returns.
+    Object& Instantiate(Scene& scene, Vec3 worldPosition, Quat worldRotation, Transform* parent = nullptr) const;
+    /// Builds a copy keeping the template root's own local pose, under parent.
+    Object& Instantiate(Scene& scene, Transform* parent = nullptr) const;
+    /// Builds every root of the file at the scene's top level (scene loading).
+    std::vector<Object*> InstantiateAll(Scene& scene) const;
+
+private:
+    std::vector<Object*> Build(Scene& scene, const std::vector<int>& rootsToBuild, Transform* parent, const Vec3* pos,
+                               const Quat* rot) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#pragma once
+// Reflection of component and data-asset types: a factory and a field list per type name. The same list
+// serves loading, copying and (later) the inspector.
+//
+// A type lists its fields in a static template member:
+//
+//   template <class Self> static void Reflect(engine::TypeBuilder<Self>& t) {
+//       Base::Reflect(t);                       // inherited fields first
+//       t.Field("_fireRate", &FireManager::_fireRate);
+//   }
+//
+// and is registered once in its .cpp: `SWARM_REGISTER_TYPE(FireManager);`
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/FieldValue.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// What a decoder may ask of the file it is reading.
+class DecodeContext {
+public:
+    virtual ~DecodeContext() = default;
+    /// Resolves "#id" (an object) or "#id/Type" (a component on it). With a component test, the reference
+    /// must name a component that passes it; without "/Type" the first passing component is taken.
+    virtual RefValue ResolveRef(const std::string& text, bool (*componentTest)(const Component*), const std::string& expected) = 0;
+    /// Loads another asset by content path.
+    virtual std::shared_ptr<const Asset> LoadAsset(const std::string& path) = 0;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string expected;  // what the value must be, for messages
+    std::function<FieldValue(const nlohmann::json&, DecodeContext&)> decode;
+    /// self is the Component* (or DataAsset*) of the object being filled.
+    std::function<void(void* self, const FieldValue&, const ApplyContext&)> apply;
+};
+
+struct TypeInfo {
+    std::string name;
+    bool isComponent = true;
+    std::uint32_t hooks = 0;
+    std::function<std::unique_ptr<Component>()> createComponent;
+    std::function<std::unique_ptr<DataAsset>()> createAsset;
+    /// A default-constructed instance, used to test what a type is (a reference target's kind).
+    std::unique_ptr<Component> prototype;
+    /// Whether a component is of this type (or derives from it); null for data assets.
+    bool (*test)(const Component*) = nullptr;
+    std::vector<FieldInfo> fields;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& Get();
+    void Add(std::unique_ptr<TypeInfo> type);
+    const TypeInfo* Find(std::string_view name) const;
+    std::vector<const TypeInfo*> All() const;
+
+private:
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> _types;
+};
+
+template <class Self>
+class TypeBuilder;
+
+}  // namespace engine
+
+#include "engine/assets/FieldTraits.h"
+
+namespace engine {
+
+template <class Self>
+class TypeBuilder {
+public:
+    using Root = std::conditional_t<std::is_base_of_v<Component, Self>, Component, DataAsset>;
+
+    explicit TypeBuilder(TypeInfo& info) : _info(info) {}
+
+    /// A field read from data under `name`.
+    template <class M, class C>
+    TypeBuilder& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, Self>);
+        FieldInfo f;
+        f.name = name;
+        f.expected = FieldTraits<M>::Expected();
+        f.decode = [](const nlohmann::json& j, DecodeContext& ctx) { return FieldTraits<M>::Decode(j, ctx); };
+        f.apply = [member](void* self, const FieldValue& v, const ApplyContext& ctx) {
+            Self* s = static_cast<Self*>(static_cast<Root*>(self));
+            FieldTraits<M>::Apply(s->*member, v, ctx);
+        };
+        Replace(std::move(f));
+        return *this;
+    }
+
+    /// An enum field read from one of the given names.
+    template <class E, class C>
+    TypeBuilder& Enum(const char* name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+        static_assert(std::is_enum_v<E> && std::is_base_of_v<C, Self>);
+        FieldInfo f;
+        f.name = name;
+        f.expected = "one of";
+        for (auto& [n, e] : names) f.expected += " \"" + n + "\"";
+        auto shared = std::make_shared<std::vector<std::pair<std::string, E>>>(std::move(names));
+        std::string expected = f.expected;
+        f.decode = [shared, expected](const nlohmann::json& j, DecodeContext&) {
+            if (j.is_string()) {
+                auto s = j.template get<std::string>();
+                for (size_t i = 0; i < shared->size(); ++i)
+                    if ((*shared)[i].first == s) return FieldValue{static_cast<int>(i)};
+            }
+            throw FieldError("expected " + expected + ", got " + DescribeJson(j));
+        };
+        f.apply = [member, shared](void* self, const FieldValue& v, const ApplyContext&) {
+            Self* s = static_cast<Self*>(static_cast<Root*>(self));
+            s->*member = (*shared)[static_cast<size_t>(std::get<int>(v.v))].second;
+        };
+        Replace(std::move(f));
+        return *this;
+    }
+
+private:
+    void Replace(FieldInfo f) {
+        for (auto& existing : _info.fields)
+            if (existing.name == f.name) {
+                existing = std::move(f);
+                return;
+            }
+        _info.fields.push_back(std::move(f));
+    }
+    TypeInfo& _info;
+};
+
+/// Registers T under name at static-initialisation time.
+template <class T>
+struct TypeRegistration {
+    explicit TypeRegistration(const char* name) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = name;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            info->isComponent = true;
+            info->hooks = HookMaskOf<T>();
+            info->test = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+            if constexpr (!std::is_abstract_v<T>) {
+                info->createComponent = [] { return std::unique_ptr<Component>(new T()); };
+                info->prototype = info->createComponent();
+            }
+        } else {
+            static_assert(std::is_base_of_v<DataAsset, T>, "registered types are components or data assets");
+            info->isComponent = false;
+            info->createAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
+        }
+        TypeBuilder<T> builder(*info);
+        if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) T::Reflect(builder);
+        TypeRegistry::Get().Add(std::move(info));
+    }
+};
+
+}  // namespace engine
+
+#define SWARM_REGISTER_TYPE_NAMED(T, NAME) \
+    static const ::engine::TypeRegistration<T> swarmTypeRegistration_##NAME(#NAME)
+#define SWARM_REGISTER_TYPE(T) SWARM_REGISTER_TYPE_NAMED(T, T)

@@ -1,0 +1,108 @@
+#pragma once
+// A named node of the scene: a transform, an active flag, a layer, children and components.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class Object {
+public:
+    Object(Scene& scene, std::string name, int instanceId, int transformId);
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    Transform transform;
+
+    const std::string& name() const { return _name; }
+    void SetName(std::string n) { _name = std::move(n); }
+    int GetInstanceID() const { return _instanceId; }
+    int layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+    Scene& scene() const { return *_scene; }
+
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    /// Turns the object on or off; inactive objects get no handlers and leave the physics world.
+    void SetActive(bool active);
+
+    /// True from the moment Destroy was called on it or an ancestor; it is removed at the end of the frame.
+    bool destroyed() const { return _destroyPending; }
+    /// Destroys this object and its children at the end of the frame; a second call is harmless.
+    void Destroy();
+
+    WeakRef<Object> Weak() { return WeakRef<Object>(this, _life.Get()); }
+
+    /// Adds a component built in code; its creation handler runs at once if the object is active and built.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c), HookMaskOf<T>(), nullptr);
+        return raw;
+    }
+
+    /// First component of type T on this object (active or not).
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    /// First T on this object or its descendants, depth first, in child order. Inactive objects (and
+    /// their subtrees) are skipped unless includeInactive; this object itself is always searched when
+    /// includeInactive, and only when active otherwise.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform.children())
+            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !_activeInHierarchy) return;
+        GetComponents<T>(out);
+        for (Transform* child : transform.children()) child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+    /// Direct child by name, or null.
+    Object* FindChild(std::string_view childName) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+
+    /// Used by the template builder: adds a component whose hooks and type are already known.
+    Component* AttachComponent(std::unique_ptr<Component> c, std::uint32_t hooks, const TypeInfo* type);
+
+private:
+    friend class Scene;
+    friend class Transform;
+    void RefreshActiveInHierarchy();
+
+    Scene* _scene;
+    std::string _name;
+    int _instanceId;
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;  // false until the builder attaches it to the live scene
+    bool _live = false;               // part of the running scene (creation handlers may run)
+    bool _destroyPending = false;
+    bool _removed = false;
+    std::vector<std::unique_ptr<Component>> _components;
+    LifeToken _life;
+};
+
+}  // namespace engine

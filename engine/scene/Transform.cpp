@@ -1,0 +1,138 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+    // Already dirty means every descendant is dirty too (they were marked with it).
+    if (_worldDirty && _movedSinceSync) return;
+    _worldDirty = true;
+    _movedSinceSync = true;
+    for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!_worldDirty) return;
+    Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1), _localScale);
+    if (_parent) {
+        _world = _parent->localToWorldMatrix() * local;
+        _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
+    } else {
+        _world = local;
+        _worldRotation = _localRotation;
+    }
+    _worldDirty = false;
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return _world;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    _localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quat q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    _localScale = s;
+    MarkDirty();
+}
+
+Vec3 Transform::position() const {
+    UpdateWorld();
+    return Vec3(_world[3]);
+}
+
+Quat Transform::rotation() const {
+    UpdateWorld();
+    return _worldRotation;
+}
+
+Vec3 Transform::lossyScale() const {
+    if (!_parent) return _localScale;
+    return _parent->lossyScale() * _localScale;
+}
+
+void Transform::SetPosition(Vec3 p) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quat q) {
+    SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    if (_parent) {
+        _localPosition = _parent->InverseTransformPoint(p);
+        _localRotation = glm::normalize(glm::inverse(_parent->rotation()) * q);
+    } else {
+        _localPosition = p;
+        _localRotation = glm::normalize(q);
+    }
+    MarkDirty();
+}
+
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+    Vec3 d = target - position();
+    if (glm::length(d) < 1e-6f) return;
+    SetRotation(LookRotation(d, worldUp));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees) { SetLocalRotation(_localRotation * EulerToQuat(eulerDegrees)); }
+
+Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1)); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = _parent ? _parent->_children : _object->scene().rootTransforms();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == _parent) return;
+    // A node can't become its own descendant.
+    assert(!newParent || !newParent->IsChildOf(*this));
+    if (newParent && newParent->IsChildOf(*this)) return;
+
+    Vec3 worldPos = position();
+    Quat worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+
+    _object->scene().Reparent(*this, newParent);
+
+    if (worldPositionStays) {
+        if (_parent) {
+            _localPosition = _parent->InverseTransformPoint(worldPos);
+            _localRotation = glm::normalize(glm::inverse(_parent->rotation()) * worldRot);
+            Vec3 ps = _parent->lossyScale();
+            _localScale = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0};
+        } else {
+            _localPosition = worldPos;
+            _localRotation = worldRot;
+            _localScale = worldScale;
+        }
+    }
+    _worldDirty = false;  // force the walk below to reach every descendant
+    MarkDirty();
+    _object->RefreshActiveInHierarchy();
+}
+
+}  // namespace engine

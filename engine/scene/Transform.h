@@ -1,0 +1,90 @@
+#pragma once
+// A node's pose in the tree: local position, rotation and scale under an optional parent.
+// World values are cached and recomputed lazily after a change anywhere above.
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Object;
+
+class Transform {
+public:
+    explicit Transform(Object& owner, int instanceId) : _object(&owner), _instanceId(instanceId) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    Object& gameObject() const { return *_object; }
+    /// Unique among live objects; tweens use it as their owner's id.
+    int GetInstanceID() const { return _instanceId; }
+
+    Vec3 localPosition() const { return _localPosition; }
+    Quat localRotation() const { return _localRotation; }
+    Vec3 localScale() const { return _localScale; }
+    Vec3 localEulerAngles() const { return QuatToEuler(_localRotation); }
+    void SetLocalPosition(Vec3 p);
+    void SetLocalRotation(Quat q);
+    void SetLocalScale(Vec3 s);
+    void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(EulerToQuat(e)); }
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+    /// World scale as seen through the parents' scales (exact without skew).
+    Vec3 lossyScale() const;
+    void SetPosition(Vec3 p);
+    void SetRotation(Quat q);
+    void SetEulerAngles(Vec3 e) { SetRotation(EulerToQuat(e)); }
+    void SetPositionAndRotation(Vec3 p, Quat q);
+
+    Vec3 forward() const { return rotation() * Vectors::Forward; }
+    Vec3 up() const { return rotation() * Vectors::Up; }
+    Vec3 right() const { return rotation() * Vectors::Right; }
+    /// Turns so that forward points at target, with up kept as close to worldUp as it can.
+    void LookAt(Vec3 target, Vec3 worldUp = Vectors::Up);
+    void Rotate(Vec3 eulerDegrees);  // about local axes
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Vec3 InverseTransformDirection(Vec3 d) const { return glm::inverse(rotation()) * d; }
+
+    Transform* parent() const { return _parent; }
+    /// Re-parents; with worldPositionStays the world pose is kept, otherwise the local pose is.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(_children.size()); }
+    Transform* GetChild(int index) const { return _children.at(static_cast<size_t>(index)); }
+    std::span<Transform* const> children() const { return _children; }
+    bool IsChildOf(const Transform& ancestor) const;
+    /// Index among the parent's children (or the scene's roots).
+    int GetSiblingIndex() const;
+
+    /// True when the world pose changed (by anyone but the physics sync) since the flag was last cleared.
+    bool movedSinceSync() const { return _movedSinceSync; }
+    void ClearMovedSinceSync() { _movedSinceSync = false; }
+
+private:
+    friend class Scene;
+    void MarkDirty();
+    void UpdateWorld() const;
+
+    Object* _object;
+    int _instanceId;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+
+    Vec3 _localPosition{0};
+    Quat _localRotation{1, 0, 0, 0};
+    Vec3 _localScale{1};
+
+    mutable bool _worldDirty = true;
+    mutable Mat4 _world{1};
+    mutable Quat _worldRotation{1, 0, 0, 0};
+    bool _movedSinceSync = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "game/level/UIManager.h"
+
+#include "engine/assets/TypeRegistry.h"
+
+SWARM_REGISTER_TYPE(UIManager);

@@ -1,0 +1,191 @@
+// Data files: templates, nested templates with overrides, references remapped per copy, and every kind
+// of bad file failing whole with a message that names the file, the object and the field.
+#include <gtest/gtest.h>
+
+#include "engine/assets/ContentError.h"
+#include "engine/assets/TypeRegistry.h"
+#include "tests/support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+
+class TestSpinner : public Component {
+public:
+    int created = 0;
+    void OnCreate() override {
+        ++created;
+        // References are set before any creation handler runs.
+        seenPartnerOnCreate = partner != nullptr;
+    }
+    bool seenPartnerOnCreate = false;
+
+    float speed = 1;
+    int count = 0;
+    bool flag = false;
+    std::string label;
+    Vec3 axis{0, 1, 0};
+    Color tint;
+    Transform* pivot = nullptr;
+    TestSpinner* partner = nullptr;
+    std::vector<Object*> targets;
+    std::shared_ptr<const Template> spawn;
+
+    template <class Self>
+    static void Reflect(TypeBuilder<Self>& t) {
+        t.Field("_speed", &TestSpinner::speed)
+            .Field("_count", &TestSpinner::count)
+            .Field("_flag", &TestSpinner::flag)
+            .Field("_label", &TestSpinner::label)
+            .Field("_axis", &TestSpinner::axis)
+            .Field("_tint", &TestSpinner::tint)
+            .Field("_pivot", &TestSpinner::pivot)
+            .Field("_partner", &TestSpinner::partner)
+            .Field("_targets", &TestSpinner::targets)
+            .Field("_spawn", &TestSpinner::spawn);
+    }
+};
+SWARM_REGISTER_TYPE(TestSpinner);
+
+class TestTag : public Component {};
+SWARM_REGISTER_TYPE(TestTag);
+
+struct TemplateTest : ::testing::Test {
+    test::TestEngine eng;
+    Resources& res() { return eng->resources(); }
+    void Write(const std::string& path, const std::string& text) { eng.content().Write(path, text); }
+};
+
+const char* kPiece = R"({
+  "name": "Piece", "id": "root", "position": [1, 0, 0],
+  "components": [ { "type": "TestSpinner", "_speed": 2.5, "_pivot": "#arm", "_partner": "#arm/TestSpinner",
+                    "_targets": ["#arm", "#root"], "_tint": "#FF8000" } ],
+  "children": [ { "name": "Arm", "id": "arm", "position": [0, 1, 0],
+                  "components": [ { "type": "TestSpinner", "_label": "arm", "_partner": "#root" } ] } ]
+})";
+
+}  // namespace
+
+TEST_F(TemplateTest, InstancesGetTheirOwnCopiesWithReferencesRemapped) {
+    Write("templates/Piece.json", kPiece);
+    auto tpl = res().LoadTemplate("templates/Piece.json");
+    EXPECT_EQ(res().LoadTemplate("templates/Piece.json"), tpl) << "parsed once";
+
+    Object& a = tpl->Instantiate(eng.scene(), {10, 0, 0}, EulerToQuat({0, 90, 0}));
+    Object& b = tpl->Instantiate(eng.scene(), {-10, 0, 0}, Quat(1, 0, 0, 0));
+    auto* sa = a.GetComponent<TestSpinner>();
+    auto* sb = b.GetComponent<TestSpinner>();
+    Object* armA = a.FindChild("Arm");
+    Object* armB = b.FindChild("Arm");
+    ASSERT_TRUE(sa && sb && armA && armB);
+
+    EXPECT_FLOAT_EQ(sa->speed, 2.5f);
+    EXPECT_EQ(sa->pivot, &armA->transform);
+    EXPECT_EQ(sb->pivot, &armB->transform);
+    EXPECT_EQ(sa->partner, armA->GetComponent<TestSpinner>());
+    EXPECT_EQ(armB->GetComponent<TestSpinner>()->partner, sb);
+    EXPECT_EQ(sa->targets, (std::vector<Object*>{armA, &a}));
+    EXPECT_TRUE(sa->seenPartnerOnCreate);
+    EXPECT_EQ(sa->created, 1);
+    EXPECT_NEAR(sa->tint.g, 128 / 255.0f, 1e-6f);
+    // World pose given at instantiation; children keep their local pose under it.
+    EXPECT_NEAR(glm::distance(a.transform.position(), Vec3(10, 0, 0)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(armA->transform.position(), Vec3(10, 1, 0)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(a.transform.forward(), Vec3(1, 0, 0)), 0, 1e-5f);
+}
+
+TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndExposeTheirIds) {
+    Write("templates/Piece.json", kPiece);
+    Write("Levels/Test.json", R"({
+      "name": "Level",
+      "components": [ { "type": "TestSpinner", "_partner": "#left/TestSpinner", "_pivot": "#left.arm",
+                        "_spawn": "templates/Piece.json" } ],
+      "children": [
+        { "id": "left", "template": "templates/Piece.json", "name": "Left", "position": [-3, 0, 0],
+          "set": { "TestSpinner._speed": 9, "Arm:TestSpinner._label": "changed", "Arm:TestSpinner._partner": "#right" },
+          "components": [ { "type": "TestTag" } ] },
+        { "id": "right", "template": "templates/Piece.json", "active": false }
+      ]
+    })");
+    Object& level = res().LoadTemplate("Levels/Test.json")->Instantiate(eng.scene());
+    Object* left = level.FindChild("Left");
+    ASSERT_NE(left, nullptr);
+    auto* leftSpinner = left->GetComponent<TestSpinner>();
+    EXPECT_FLOAT_EQ(leftSpinner->speed, 9);
+    EXPECT_NEAR(left->transform.localPosition().x, -3, 1e-6f);
+    EXPECT_NE(left->GetComponent<TestTag>(), nullptr);
+    auto* leftArm = left->FindChild("Arm")->GetComponent<TestSpinner>();
+    EXPECT_EQ(leftArm->label, "changed");
+    auto* level0 = level.GetComponent<TestSpinner>();
+    EXPECT_EQ(level0->partner, leftSpinner);
+    EXPECT_EQ(level0->pivot, &left->FindChild("Arm")->transform);
+    EXPECT_EQ(level0->spawn, res().LoadTemplate("templates/Piece.json"));
+    // The reference into the inactive sibling resolves; its components are not created yet.
+    Object* right = leftArm->partner ? &leftArm->partner->gameObject() : nullptr;
+    ASSERT_NE(right, nullptr);
+    EXPECT_FALSE(right->activeSelf());
+    EXPECT_EQ(right->GetComponent<TestSpinner>()->created, 0);
+    // The nested file itself is untouched by the overrides.
+    Object& plain = res().LoadTemplate("templates/Piece.json")->Instantiate(eng.scene());
+    EXPECT_FLOAT_EQ(plain.GetComponent<TestSpinner>()->speed, 2.5f);
+}
+
+TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
+    Write("templates/Piece.json", kPiece);
+    Write("templates/Data.json", R"({ "type": "NoSuchAsset" })");
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<const char*> mustSay;
+    };
+    const Case cases[] = {
+        {"syntax", "{ \"name\": \"A\",\n  \"components\": [ }", {"bad.json", "line 2"}},
+        {"unknown type", R"({ "name": "A", "children": [ { "name": "B", "components": [ { "type": "Nope" } ] } ] })",
+         {"bad.json", "A/B", "unknown component type \"Nope\""}},
+        {"unknown field", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_sped": 1 } ] })",
+         {"bad.json", "A", "TestSpinner._sped", "unknown field"}},
+        {"wrong kind", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_count": 1.5 } ] })",
+         {"A", "TestSpinner._count", "expected an integer"}},
+        {"wrong kind in list", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_targets": ["#x", 3] } ], "id": "x" })",
+         {"TestSpinner._targets", "item 1"}},
+        {"dangling reference", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_pivot": "#missing" } ] })",
+         {"A", "TestSpinner._pivot", "dangling reference \"#missing\""}},
+        {"reference to a missing component", R"({ "name": "A", "id": "a", "components": [ { "type": "TestSpinner", "_partner": "#a/TestTag" } ] })",
+         {"TestSpinner._partner", "has no TestTag"}},
+        {"path leaving the content root", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_spawn": "../../etc/passwd" } ] })",
+         {"TestSpinner._spawn", "leaves the content folder"}},
+        {"absolute path", R"({ "name": "A", "template": "/etc/passwd" })", {"A", "must be relative"}},
+        {"missing template", R"({ "name": "A", "children": [ { "template": "templates/Nope.json" } ] })",
+         {"A/", "templates/Nope.json", "not found"}},
+        {"bad override", R"({ "name": "A", "children": [ { "template": "templates/Piece.json", "set": { "TestSpinner._nope": 1 } } ] })",
+         {"A/Piece", "TestSpinner._nope"}},
+        {"unknown key", R"({ "name": "A", "colour": 3 })", {"A", "unknown key \"colour\""}},
+        {"bad data asset", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_spawn": "templates/Data.json" } ] })",
+         {"unknown data asset type \"NoSuchAsset\""}},
+        {"duplicate id", R"({ "name": "A", "id": "x", "children": [ { "name": "B", "id": "x" } ] })", {"A/B", "\"x\" is used twice"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("bad.json", c.text);
+        res().ClearCache();
+        size_t before = eng.scene().objectCount();
+        try {
+            res().LoadTemplate("bad.json");
+            ADD_FAILURE() << "loaded without error";
+        } catch (const ContentError& e) {
+            for (const char* s : c.mustSay) EXPECT_NE(std::string(e.what()).find(s), std::string::npos) << e.what() << "\nmissing: " << s;
+        }
+        EXPECT_EQ(eng.scene().objectCount(), before) << "nothing half-created";
+    }
+}
+
+TEST_F(TemplateTest, NestingCyclesAreCaught) {
+    Write("a.json", R"({ "name": "A", "children": [ { "template": "b.json" } ] })");
+    Write("b.json", R"({ "name": "B", "children": [ { "template": "a.json" } ] })");
+    try {
+        res().LoadTemplate("a.json");
+        ADD_FAILURE() << "a cycle loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("cycle"), std::string::npos) << e.what();
+    }
+}

@@ -1,0 +1,180 @@
+// The scene graph: lifecycle order, deferred destruction, searching, re-parenting.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "tests/support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// Records its hooks as "name:Hook".
+class Recorder : public Component {
+public:
+    std::string tag;
+    void OnCreate() override { Log("Create"); }
+    void OnEnabled() override { Log("Enabled"); }
+    void OnDisabled() override { Log("Disabled"); }
+    void OnBeforeFirstFrame() override { Log("First"); }
+    void OnFrame() override { Log("Frame"); }
+    void OnDestroyed() override { Log("Destroyed"); }
+    void Log(const char* hook) {
+        if (g_events) g_events->push_back(tag + ":" + hook);
+    }
+};
+
+class Marker : public Component {};
+class OtherMarker : public Component {};
+
+struct SceneTest : ::testing::Test {
+    test::TestEngine eng;
+    std::vector<std::string> events;
+    SceneTest() { g_events = &events; }
+    ~SceneTest() override { g_events = nullptr; }
+    Scene& scene() { return eng.scene(); }
+    Recorder* AddRecorder(Object& o, std::string tag) {
+        auto* r = o.AddComponent<Recorder>();
+        r->tag = std::move(tag);
+        return r;
+    }
+};
+
+// Destroys its target from its frame handler and reads it back in the same handler.
+class Destroyer : public Component {
+public:
+    Object* target = nullptr;
+    bool readableAfterDestroy = false;
+    void OnFrame() override {
+        if (!target) return;
+        target->Destroy();
+        target->Destroy();  // twice is harmless
+        readableAfterDestroy = target->name() == "Victim" && target->destroyed() && target->transform.childCount() == 1;
+        target = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, DestroyedObjectStaysReadableUntilTheEndOfTheFrameThenGoesWithItsChildren) {
+    Object& victim = scene().CreateObject("Victim");
+    Object& child = scene().CreateObject("Child", &victim.transform);
+    AddRecorder(child, "child");
+    WeakRef<Object> weakVictim = victim.Weak();
+    WeakRef<Object> weakChild = child.Weak();
+    auto* d = scene().CreateObject("Destroyer").AddComponent<Destroyer>();
+    d->target = &victim;
+    size_t before = scene().objectCount();
+
+    eng.Frames(1);
+    EXPECT_TRUE(d->readableAfterDestroy);
+    EXPECT_FALSE(weakVictim);
+    EXPECT_FALSE(weakChild);
+    EXPECT_EQ(scene().objectCount(), before - 2);
+    EXPECT_EQ(scene().FindRoot("Victim"), nullptr);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "child:Destroyed");
+}
+
+TEST_F(SceneTest, HandlersRunInLifecycleOrderAndNewComponentsWaitForTheirFirstFrame) {
+    Object& a = scene().CreateObject("A");
+    AddRecorder(a, "a");
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Create", "a:Enabled"}));
+    events.clear();
+
+    eng.Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"a:First", "a:Frame"}));
+    events.clear();
+
+    // A component added between frames gets its first-frame hook before its first frame hook.
+    AddRecorder(a, "b");
+    eng.Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"b:Create", "b:Enabled", "b:First", "a:Frame", "b:Frame"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsGetNoHandlersUntilActivated) {
+    Object& parent = scene().CreateObject("Parent");
+    parent.SetActive(false);
+    Object& child = scene().CreateObject("Child", &parent.transform);
+    AddRecorder(child, "c");
+    eng.Frames(2);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+
+    parent.SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:Create", "c:Enabled"}));
+    eng.Frames(1);
+    EXPECT_EQ(events.back(), "c:Frame");
+    events.clear();
+    parent.SetActive(false);
+    eng.Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"c:Disabled"}));
+}
+
+TEST_F(SceneTest, ComponentSearchIsDepthFirstAndSkipsInactiveObjects) {
+    //  root
+    //  ├── a (inactive) ── a1 [Marker]
+    //  ├── b ── b1 [Marker] (wanted: first active in depth-first order)
+    //  └── c [Marker]
+    Object& root = scene().CreateObject("root");
+    Object& a = scene().CreateObject("a", &root.transform);
+    a.SetActive(false);
+    Object& a1 = scene().CreateObject("a1", &a.transform);
+    a1.AddComponent<Marker>();
+    Object& b = scene().CreateObject("b", &root.transform);
+    Object& b1 = scene().CreateObject("b1", &b.transform);
+    auto* wanted = b1.AddComponent<Marker>();
+    scene().CreateObject("c", &root.transform).AddComponent<Marker>();
+
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(), wanted);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true), a1.GetComponent<Marker>());
+    EXPECT_EQ(root.GetComponentInChildren<OtherMarker>(), nullptr);
+    std::vector<Marker*> all;
+    root.GetComponentsInChildren(all);
+    EXPECT_EQ(all.size(), 2u);
+    EXPECT_EQ(root.GetComponentInChildren<Component>(), nullptr) << "root itself has no component";
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPoseUnlessToldOtherwise) {
+    struct Case {
+        Vec3 parentPos;
+        Vec3 parentEuler;
+        Vec3 parentScale;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+        {{3, -2, 5}, {0, 90, 0}, {1, 1, 1}},
+        {{-1, 4, 2}, {30, 45, 10}, {2, 2, 2}},
+        {{10, 0, -7}, {0, 180, 0}, {0.5f, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        Object& parent = scene().CreateObject("Parent");
+        parent.transform.SetPosition(c.parentPos);
+        parent.transform.SetEulerAngles(c.parentEuler);
+        parent.transform.SetLocalScale(c.parentScale);
+        Object& child = scene().CreateObject("Child");
+        child.transform.SetPosition({1, 2, 3});
+        child.transform.SetEulerAngles({0, 30, 0});
+        Vec3 pos = child.transform.position();
+        Vec3 fwd = child.transform.forward();
+
+        child.transform.SetParent(&parent.transform);
+        EXPECT_NEAR(glm::distance(child.transform.position(), pos), 0, 1e-4f);
+        EXPECT_NEAR(glm::distance(child.transform.forward(), fwd), 0, 1e-4f);
+        EXPECT_NEAR(glm::distance(child.transform.lossyScale(), Vec3(1)), 0, 1e-4f);
+        // Moving the parent now carries the child.
+        parent.transform.SetPosition(c.parentPos + Vec3(1, 0, 0));
+        EXPECT_NEAR(glm::distance(child.transform.position(), pos + Vec3(1, 0, 0)), 0, 1e-4f);
+
+        // Without keeping the world pose, the local pose is kept instead.
+        Vec3 local = child.transform.localPosition();
+        child.transform.SetParent(nullptr, false);
+        EXPECT_NEAR(glm::distance(child.transform.position(), local), 0, 1e-5f);
+        EXPECT_EQ(child.transform.parent(), nullptr);
+        EXPECT_EQ(parent.transform.childCount(), 0);
+    }
+}
