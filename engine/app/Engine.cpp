@@ -94,6 +94,8 @@ void Engine::LoadScene(const std::string& contentPath) {
     auto tpl = _resources.LoadTemplate(contentPath);
     _scene->Clear();
     _scene = std::make_unique<Scene>();
+    // Between frames the clock reads the last frame run, so waits started now count from it.
+    _scene->routines().SetClock(_time.time, _time.frameCount - 1);
     _activeScenePath = contentPath;
     _activeSceneIndex = -1;
     if (_resources.Exists(kBuildListPath)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/ContentError.h"
 #include "engine/assets/Template.h"
 
 namespace engine {

@@ -92,7 +92,7 @@ private:
     int _nextId = 1;
     std::vector<int> _runningStack;  // routines executing right now (one starts another)
     float _time = 0;
-    long _frame = 0;
+    long _frame = -1;  // no frame has run yet
 };
 
 /// Waits this many seconds of game time.

@@ -62,6 +62,7 @@ public:
 private:
     friend class Object;
     friend class Transform;
+    friend class Component;
 
     void Reparent(Transform& child, Transform* newParent);
     void OnComponentAttached(Component& c);

@@ -12,11 +12,12 @@ using namespace engine;
 namespace {
 
 std::vector<std::string>* g_events = nullptr;
+std::string g_nextTag;  // hooks run inside AddComponent, so the tag is set before it
 
 // Records its hooks as "name:Hook".
 class Recorder : public Component {
 public:
-    std::string tag;
+    std::string tag = g_nextTag;
     void OnCreate() override { Log("Create"); }
     void OnEnabled() override { Log("Enabled"); }
     void OnDisabled() override { Log("Disabled"); }
@@ -38,9 +39,8 @@ struct SceneTest : ::testing::Test {
     ~SceneTest() override { g_events = nullptr; }
     Scene& scene() { return eng.scene(); }
     Recorder* AddRecorder(Object& o, std::string tag) {
-        auto* r = o.AddComponent<Recorder>();
-        r->tag = std::move(tag);
-        return r;
+        g_nextTag = std::move(tag);
+        return o.AddComponent<Recorder>();
     }
 };
 
@@ -136,7 +136,7 @@ TEST_F(SceneTest, ComponentSearchIsDepthFirstAndSkipsInactiveObjects) {
     std::vector<Marker*> all;
     root.GetComponentsInChildren(all);
     EXPECT_EQ(all.size(), 2u);
-    EXPECT_EQ(root.GetComponentInChildren<Component>(), nullptr) << "root itself has no component";
+    EXPECT_EQ(b1.GetComponentInChildren<Marker>(), wanted) << "the search starts at the object itself";
 }
 
 TEST_F(SceneTest, ReparentingKeepsTheWorldPoseUnlessToldOtherwise) {
