@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The executable as a player or a script runs it: each kind of run ends with its documented exit code
+# and says why on stderr.
+set -u
+exe="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# expect CODE STDERR_PATTERN ARGS...
+expect() {
+    local want="$1" pattern="$2"
+    shift 2
+    "$exe" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    if [ "$got" -ne "$want" ]; then
+        echo "FAIL: swarmshot $* exited $got, expected $want"; cat "$work/err"; failures=$((failures + 1))
+    elif [ -n "$pattern" ] && ! grep -q -- "$pattern" "$work/err"; then
+        echo "FAIL: swarmshot $*: stderr lacks \"$pattern\""; cat "$work/err"; failures=$((failures + 1))
+    fi
+}
+
+expect 0 "" --headless --frames 120 --data-dir "$work/data"
+expect 0 "" --help
+expect 2 'unknown option "--bogus"' --bogus
+expect 2 '--frames takes a whole number' --headless --frames lots
+expect 2 '--seed takes a non-negative integer' --headless --seed -1
+expect 2 'usage' --headless --data-dir
+expect 1 'not found' --headless --frames 1 --content "$work/missing" --data-dir "$work/data"
+
+# A content folder whose start scene is broken: exit 1 naming the file, and no crash.
+mkdir -p "$work/content/scenes"
+echo '{"scenes": ["scenes/Broken.json"]}' >"$work/content/scenes/build.json"
+echo '{"name": "Broken", "components": [{"type": "NoSuchComponent"}]}' >"$work/content/scenes/Broken.json"
+expect 1 'scenes/Broken.json' --headless --frames 1 --content "$work/content" --data-dir "$work/data"
+
+# The flag wins over the environment for the data folder.
+SWARMSHOT_DATA_DIR="$work/env-data" expect 0 "" --headless --frames 1 --data-dir "$work/flag-data"
+[ -e "$work/env-data" ] && { echo "FAIL: --data-dir did not win over SWARMSHOT_DATA_DIR"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ] && echo "all exit codes as documented"
+exit "$failures"
