@@ -66,6 +66,16 @@ void Transform::SetPosition(Vec3 p) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
+void Transform::MovePosition(Vec3 p) {
+    SetPosition(p);
+    _sweepOnSync = true;
+}
+
+void Transform::MoveLocalPosition(Vec3 p) {
+    SetLocalPosition(p);
+    _sweepOnSync = true;
+}
+
 void Transform::SetRotation(Quat q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);
 }

@@ -38,6 +38,10 @@ public:
     void SetRotation(Quat q);
     void SetEulerAngles(Vec3 e) { SetRotation(EulerToQuat(e)); }
     void SetPositionAndRotation(Vec3 p, Quat q);
+    /// Continuous moves (tweens, paths, jumps): like SetPosition/SetLocalPosition, but physics sweeps the
+    /// object's body from where it was to here against triggers, so a long frame cannot skip one.
+    void MovePosition(Vec3 p);
+    void MoveLocalPosition(Vec3 p);
 
     Vec3 forward() const { return rotation() * Vectors::Forward; }
     Vec3 up() const { return rotation() * Vectors::Up; }
@@ -65,7 +69,12 @@ public:
 
     /// True when the world pose changed (by anyone but the physics sync) since the flag was last cleared.
     bool movedSinceSync() const { return _movedSinceSync; }
-    void ClearMovedSinceSync() { _movedSinceSync = false; }
+    /// True when the last move since the sync was a continuous one (MovePosition).
+    bool sweepOnSync() const { return _sweepOnSync; }
+    void ClearMovedSinceSync() {
+        _movedSinceSync = false;
+        _sweepOnSync = false;
+    }
 
 private:
     friend class Scene;
@@ -85,6 +94,7 @@ private:
     mutable Mat4 _world{1};
     mutable Quat _worldRotation{1, 0, 0, 0};
     bool _movedSinceSync = true;
+    bool _sweepOnSync = false;
 };
 
 }  // namespace engine
