@@ -36,6 +36,7 @@ const Mat4& Transform::localToWorldMatrix() const {
 
 void Transform::SetLocalPosition(Vec3 p) {
     _localPosition = p;
+    _sweepOnSync = false;  // a plain write is a teleport, even after a continuous move this frame
     MarkDirty();
 }
 void Transform::SetLocalRotation(Quat q) {
