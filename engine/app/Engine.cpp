@@ -15,6 +15,7 @@ Engine::Engine(EngineConfig config)
     : _config(std::move(config)),
       _resources(_config.contentRoot),
       _prefs(_config.dataDir),
+      _physics(std::make_unique<PhysicsWorld>()),
       _scene(std::make_unique<Scene>()),
       _previous(g_current) {
     g_current = this;
@@ -64,7 +65,7 @@ void Engine::RunFixedStep() {
     float frameDelta = _time.deltaTime;
     _time.deltaTime = Time::kFixedDeltaTime;
     _scene->RunFixedStepHandlers();
-    // The physics step and its contact events follow here once the physics service exists.
+    _physics->Step(Time::kFixedDeltaTime, _time.frameCount);
     _time.deltaTime = frameDelta;
     _time.inFixedStep = false;
 }
@@ -93,6 +94,7 @@ void Engine::LoadScene(const std::string& contentPath) {
     // Parse first: a scene that can't load leaves the running one as it was.
     auto tpl = _resources.LoadTemplate(contentPath);
     _scene->Clear();
+    _physics->Reset();
     _scene = std::make_unique<Scene>();
     // Between frames the clock reads the last frame run, so waits started now count from it.
     _scene->routines().SetClock(_time.time, _time.frameCount - 1);

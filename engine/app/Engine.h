@@ -8,6 +8,7 @@
 
 #include "engine/app/Time.h"
 #include "engine/assets/Resources.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 
@@ -40,6 +41,7 @@ public:
     Time& time() { return _time; }
     Resources& resources() { return _resources; }
     Prefs& prefs() { return _prefs; }
+    PhysicsWorld& physics() { return *_physics; }
 
     /// Runs one frame of realDelta seconds (capped at a third of a second) in the documented order.
     void Frame(float realDelta);
@@ -62,6 +64,7 @@ private:
     Time _time;
     Resources _resources;
     Prefs _prefs;
+    std::unique_ptr<PhysicsWorld> _physics;  // outlives the scene: colliders leave it as they go
     std::unique_ptr<Scene> _scene;
     std::vector<std::string> _buildScenes;
     int _activeSceneIndex = -1;

@@ -21,6 +21,10 @@ template <class T>
 using AssetRef = std::shared_ptr<const T>;
 
 /// The base of data assets: plain records of fields, loaded from a JSON file naming their "type".
-class DataAsset : public Asset {};
+class DataAsset : public Asset {
+public:
+    /// Runs once its fields are read; throws FieldError (a plain message) for values that do not fit together.
+    virtual void Validate() const {}
+};
 
 }  // namespace engine

@@ -10,6 +10,8 @@ Scene& Component::scene() const { return _object->scene(); }
 
 bool Component::isActiveAndEnabled() const { return _enabled && _object->activeInHierarchy(); }
 
+bool Component::ReadyForEvents() const { return _started && isActiveAndEnabled() && !_object->destroyed(); }
+
 void Component::SetEnabled(bool on) {
     if (_enabled == on) return;
     _enabled = on;

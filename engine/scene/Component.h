@@ -22,6 +22,8 @@ enum HookBits : std::uint32_t {
     HookFrame = 1u << 0,
     HookFixedStep = 1u << 1,
     HookAfterFrame = 1u << 2,
+    HookTriggerEnter = 1u << 3,
+    HookCollisionEnter = 1u << 4,
 };
 
 class Component {
@@ -74,6 +76,10 @@ public:
 
     bool created() const { return _created; }
     bool started() const { return _started; }
+    /// The HookBits this component's type overrides.
+    std::uint32_t hooks() const { return _hooks; }
+    /// Ready for event handlers: past its first-frame hook, enabled, active and not being destroyed.
+    bool ReadyForEvents() const;
 
 private:
     friend class Object;
@@ -97,6 +103,8 @@ constexpr std::uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), decltype(&Component::OnFrame)>) m |= HookFrame;
     if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), decltype(&Component::OnFixedStep)>) m |= HookFixedStep;
     if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), decltype(&Component::OnAfterFrame)>) m |= HookAfterFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&Component::OnTriggerEnter)>) m |= HookTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&Component::OnCollisionEnter)>) m |= HookCollisionEnter;
     return m;
 }
 

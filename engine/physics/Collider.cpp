@@ -1,0 +1,27 @@
+#include "engine/physics/Collider.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (_isTrigger == trigger) return;
+    _isTrigger = trigger;
+    if (_inWorld) Physics::World().RefreshCollider(*this);
+}
+
+void Collider::ShapeChanged() {
+    if (_inWorld) Physics::World().RefreshCollider(*this);
+}
+
+void Collider::OnEnabled() { Physics::World().AddCollider(*this); }
+void Collider::OnDisabled() { Physics::World().RemoveCollider(*this); }
+void Collider::OnDestroyed() { Physics::World().ColliderDestroyed(*this); }
+
+}  // namespace engine

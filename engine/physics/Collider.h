@@ -1,0 +1,68 @@
+#pragma once
+// The base of every collider. A collider on an object with a Rigidbody is that body's shape; any other
+// collider is static and follows its transform when code, a tween or a drag moves it.
+#include <memory>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+class btCollisionObject;
+class btCollisionShape;
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    Collider();  // out of line: the Bullet members are incomplete here
+    ~Collider() override;
+
+    /// Triggers report entries but push nothing; solid colliders collide.
+    bool isTrigger() const { return _isTrigger; }
+    void SetIsTrigger(bool trigger);
+    /// Offset of the shape from the object's origin, in local space.
+    Vec3 center() const { return _center; }
+    /// The body this collider shapes, or null for a static collider.
+    Rigidbody* attachedRigidbody() const { return _body; }
+    /// Whether the collider takes part in physics now (enabled, on an active object).
+    bool inWorld() const { return _inWorld; }
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+
+    template <class Self>
+    static void Reflect(TypeBuilder<Self>& t) {
+        t.Field("isTrigger", &Collider::_isTrigger);
+        t.Field("center", &Collider::_center);
+    }
+
+protected:
+    /// The shape at unit scale, centred on the collider's centre; the world applies the object's scale.
+    virtual std::unique_ptr<btCollisionShape> CreateShape() = 0;
+    /// Rebuilds the shape after a change of the collider's dimensions.
+    void ShapeChanged();
+
+    bool _isTrigger = false;
+    Vec3 _center{0};
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody;
+
+    Rigidbody* _body = nullptr;
+    bool _inWorld = false;
+    // Owned by the world while in it.
+    std::unique_ptr<btCollisionShape> _shape;    // the collider's own shape
+    std::unique_ptr<btCollisionShape> _wrapper;  // a compound that offsets it by the centre, when needed
+    std::unique_ptr<btCollisionObject> _static;  // the collision object of a static collider
+    btCollisionObject* _collisionObject = nullptr;
+    Vec3 _appliedScale{1};
+    int _appliedLayer = -1;
+    int _slot = -1;  // index in the world's collider list
+};
+
+}  // namespace engine

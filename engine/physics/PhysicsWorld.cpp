@@ -1,0 +1,580 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+namespace {
+
+Collider* ColliderOf(const btCollisionObject* o) { return o ? static_cast<Collider*>(o->getUserPointer()) : nullptr; }
+
+// Contacts count only while the shapes touch: Bullet keeps manifolds with points that have separated,
+// and predicted points ahead of a fast body. A body stopped by continuous collision rests at distance 0.
+constexpr float kTouchDistance = 1e-3f;
+bool Touching(const btPersistentManifold& m) {
+    for (int i = 0; i < m.getNumContacts(); ++i)
+        if (m.getContactPoint(i).getDistance() < kTouchDistance) return true;
+    return false;
+}
+
+}  // namespace
+
+// Broadphase filter: layers, ignored pairs, and at least one body in every pair (two static colliders never meet).
+struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
+    PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const Collider* a = ColliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Collider* b = ColliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return false;
+        if (!a->attachedRigidbody() && !b->attachedRigidbody()) return false;
+        return world->_ignored.empty() || !world->_ignored.count(PairKey(*a, *b));
+    }
+};
+
+PhysicsWorld::PhysicsWorld()
+    : _config(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())),
+      _filter(std::make_unique<PairFilter>()) {
+    _filter->world = this;
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    Reset();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Colliders and bodies normally leave with their scene first; anything still here is detached.
+    for (Rigidbody* rb : std::vector<Rigidbody*>(_bodies)) RemoveBody(*rb);
+    for (Collider* c : std::vector<Collider*>(_colliders)) RemoveCollider(*c);
+}
+
+void PhysicsWorld::Reset() {
+    SetGravity({0, -9.81f, 0});
+    _layerMasks.fill(Layers::kAll);
+    _ignored.clear();
+    _previous.clear();
+    for (Collider* c : _colliders) ApplyFilter(*c);
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    _gravity = g;
+    _world->setGravity(ToBt(g));
+    for (Rigidbody* rb : _bodies) RefreshBody(*rb);
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+    assert(a >= 0 && a < Layers::kCount && b >= 0 && b < Layers::kCount);
+    return (_layerMasks[static_cast<size_t>(a)] & Layers::Bit(b)) != 0;
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    assert(a >= 0 && a < Layers::kCount && b >= 0 && b < Layers::kCount);
+    auto set = [&](int x, int y) {
+        auto& m = _layerMasks[static_cast<size_t>(x)];
+        m = collide ? (m | Layers::Bit(y)) : (m & ~Layers::Bit(y));
+    };
+    set(a, b);
+    set(b, a);
+    for (Collider* c : _colliders) ApplyFilter(*c);
+}
+
+std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b) {
+    auto x = static_cast<std::uint32_t>(a.GetInstanceID()), y = static_cast<std::uint32_t>(b.GetInstanceID());
+    if (x > y) std::swap(x, y);
+    return (static_cast<std::uint64_t>(x) << 32) | y;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    if (&a == &b) return;
+    std::uint64_t key = PairKey(a, b);
+    if (!ignore) {
+        _ignored.erase(key);
+        return;
+    }
+    _ignored.insert(key);
+    // Drop the pair from the broadphase now so contact response stops at once, not at the next overlap test.
+    if (a._collisionObject && b._collisionObject && a._collisionObject->getBroadphaseHandle() &&
+        b._collisionObject->getBroadphaseHandle())
+        _world->getPairCache()->removeOverlappingPair(a._collisionObject->getBroadphaseHandle(),
+                                                      b._collisionObject->getBroadphaseHandle(), _dispatcher.get());
+}
+
+bool PhysicsWorld::IsIgnoring(const Collider& a, const Collider& b) const { return _ignored.count(PairKey(a, b)) != 0; }
+
+void PhysicsWorld::ColliderDestroyed(Collider& c) {
+    // Forget every ignore that names it; ids are never reused, so this only keeps the set small.
+    if (_ignored.empty()) return;
+    auto id = static_cast<std::uint32_t>(c.GetInstanceID());
+    std::erase_if(_ignored, [id](std::uint64_t k) { return static_cast<std::uint32_t>(k >> 32) == id || static_cast<std::uint32_t>(k) == id; });
+}
+
+// ---- registration ----------------------------------------------------------------------------------
+
+void PhysicsWorld::BuildShape(Collider& c) {
+    c._wrapper.reset();
+    c._shape = c.CreateShape();
+    if (c._center != Vec3(0)) {
+        auto compound = std::make_unique<btCompoundShape>(false, 1);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c._center)), c._shape.get());
+        c._wrapper = std::move(compound);
+    }
+    c._appliedScale = c.transform().lossyScale();
+    btCollisionShape* outer = c._wrapper ? c._wrapper.get() : c._shape.get();
+    Vec3 s = c._appliedScale;
+    if (outer->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        float m = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        s = Vec3(m);
+    }
+    outer->setLocalScaling(ToBt(glm::abs(s)));
+}
+
+void PhysicsWorld::ApplyFilter(Collider& c) {
+    btCollisionObject* o = c._collisionObject;
+    if (!o || !o->getBroadphaseHandle()) return;
+    int layer = c.gameObject().layer();
+    c._appliedLayer = layer;
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = static_cast<int>(Layers::Bit(layer));
+    proxy->m_collisionFilterMask = static_cast<int>(_layerMasks[static_cast<size_t>(layer)]);
+    // Existing pairs may no longer pass the filter.
+    _world->getPairCache()->cleanProxyFromPairs(proxy, _dispatcher.get());
+}
+
+void PhysicsWorld::ApplyFlags(Collider& c) {
+    btCollisionObject* o = c._collisionObject;
+    int flags = o->getCollisionFlags();
+    if (c._isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c._inWorld) return;
+    Rigidbody* rb = c.gameObject().GetComponent<Rigidbody>();
+    if (rb && !rb->enabled()) rb = nullptr;
+    if (rb && rb->_collider && rb->_collider != &c) {
+        Log::Warning("object \"" + c.gameObject().name() + "\": a Rigidbody takes one collider; the extra one is static");
+        rb = nullptr;
+    }
+    BuildShape(c);
+    c._inWorld = true;
+    c._slot = static_cast<int>(_colliders.size());
+    _colliders.push_back(&c);
+    if (rb) {
+        c._body = rb;
+        rb->_collider = &c;
+        if (rb->_inWorld) AttachShapeToBody(*rb);
+        else AddBody(*rb);
+        return;
+    }
+    c._body = nullptr;
+    c._static = std::make_unique<btCollisionObject>();
+    c._collisionObject = c._static.get();
+    c._static->setUserPointer(&c);
+    c._static->setCollisionShape(c._wrapper ? c._wrapper.get() : c._shape.get());
+    c._static->setWorldTransform(ToBt(c.transform().position(), c.transform().rotation()));
+    c._static->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    ApplyFlags(c);
+    int layer = c.gameObject().layer();
+    c._appliedLayer = layer;
+    _world->addCollisionObject(c._static.get(), static_cast<int>(Layers::Bit(layer)),
+                               static_cast<int>(_layerMasks[static_cast<size_t>(layer)]));
+    c.transform().ClearMovedSinceSync();
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (!c._inWorld) return;
+    // Swap-remove from the list, keeping slots right.
+    auto slot = static_cast<size_t>(c._slot);
+    _colliders[slot] = _colliders.back();
+    _colliders[slot]->_slot = static_cast<int>(slot);
+    _colliders.pop_back();
+    c._slot = -1;
+    c._inWorld = false;
+    if (Rigidbody* rb = c._body) {
+        rb->_collider = nullptr;
+        c._body = nullptr;
+        c._collisionObject = nullptr;
+        if (rb->_inWorld) AttachShapeToBody(*rb);  // the body goes on without contacts
+    } else if (c._static) {
+        _world->removeCollisionObject(c._static.get());
+        c._static.reset();
+        c._collisionObject = nullptr;
+    }
+    c._wrapper.reset();
+    c._shape.reset();
+}
+
+void PhysicsWorld::RefreshCollider(Collider& c) {
+    if (!c._inWorld) return;
+    RemoveCollider(c);
+    AddCollider(c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb._inWorld) return;
+    rb._placeholder = std::make_unique<btSphereShape>(0.01f);
+    btRigidBody::btRigidBodyConstructionInfo info(rb._mass, nullptr, rb._placeholder.get());
+    rb._rb = std::make_unique<btRigidBody>(info);
+    rb._rb->setWorldTransform(ToBt(rb.transform().position(), rb.transform().rotation()));
+    rb._rb->setInterpolationWorldTransform(rb._rb->getWorldTransform());
+    rb._inWorld = true;
+    rb._slot = static_cast<int>(_bodies.size());
+    _bodies.push_back(&rb);
+    // A collider already in the world on this object becomes the body's shape.
+    if (!rb._collider)
+        if (auto* c = rb.gameObject().GetComponent<Collider>(); c && c->_inWorld && !c->_body) {
+            RemoveCollider(*c);
+            rb._collider = nullptr;
+            AddCollider(*c);  // attaches and calls AttachShapeToBody
+            rb.transform().ClearMovedSinceSync();
+            return;
+        }
+    AttachShapeToBody(rb);
+    rb.transform().ClearMovedSinceSync();
+}
+
+void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
+    btRigidBody* body = rb._rb.get();
+    if (body->isInWorld()) _world->removeRigidBody(body);
+    Collider* c = rb._collider;
+    btCollisionShape* shape = c ? (c->_wrapper ? c->_wrapper.get() : c->_shape.get()) : rb._placeholder.get();
+    body->setCollisionShape(shape);
+    body->setUserPointer(c);
+    if (c) {
+        c->_collisionObject = body;
+        ApplyFlags(*c);
+    }
+    RefreshBody(rb);
+    int layer = rb.gameObject().layer();
+    if (c) {
+        c->_appliedLayer = layer;
+        _world->addRigidBody(body, static_cast<int>(Layers::Bit(layer)), static_cast<int>(_layerMasks[static_cast<size_t>(layer)]));
+    } else {
+        _world->addRigidBody(body, 0, 0);  // moves, touches nothing
+    }
+}
+
+void PhysicsWorld::RefreshBody(Rigidbody& rb) {
+    btRigidBody* body = rb._rb.get();
+    if (!body) return;
+    btCollisionShape* shape = body->getCollisionShape();
+    int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (rb._isKinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (rb._mass > 0 && rb._collider) shape->calculateLocalInertia(rb._mass, inertia);
+        body->setMassProps(std::max(rb._mass, 1e-6f), inertia);
+        body->updateInertiaTensor();
+    }
+    body->setCollisionFlags(flags);
+    if (rb._useGravity) {
+        body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(ToBt(_gravity));
+    } else {
+        body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body->setGravity(btVector3(0, 0, 0));
+    }
+    // Drag is applied by the world each step (see Step), so Bullet's own damping stays off.
+    body->setDamping(0, 0);
+    std::uint32_t k = rb._constraints;
+    body->setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
+    body->setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
+    if (rb._collisionDetection == CollisionDetection::Continuous && rb._collider) {
+        btVector3 c;
+        btScalar r;
+        shape->getBoundingSphere(c, r);
+        body->setCcdMotionThreshold(r * 0.5f);
+        body->setCcdSweptSphereRadius(r * 0.8f);
+    } else {
+        body->setCcdMotionThreshold(0);
+    }
+    body->activate(true);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    if (!rb._inWorld) return;
+    Collider* c = rb._collider;
+    if (c) RemoveCollider(*c);  // detaches it from the body
+    _world->removeRigidBody(rb._rb.get());
+    auto slot = static_cast<size_t>(rb._slot);
+    _bodies[slot] = _bodies.back();
+    _bodies[slot]->_slot = static_cast<int>(slot);
+    _bodies.pop_back();
+    rb._slot = -1;
+    rb._inWorld = false;
+    rb._rb.reset();
+    rb._placeholder.reset();
+    // Without its body the collider stays in physics as a static one.
+    if (c && c->isActiveAndEnabled() && !c->gameObject().destroyed()) AddCollider(*c);
+}
+
+// ---- the step --------------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncIn(long frame) {
+    for (Collider* c : _colliders) {
+        Transform& t = c->transform();
+        if (c->_appliedLayer != c->gameObject().layer()) ApplyFilter(*c);
+        if (c->_body || !t.movedSinceSync()) continue;
+        if (t.lossyScale() != c->_appliedScale) {
+            btCollisionShape* outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
+            BuildShape(*c);
+            outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
+            c->_static->setCollisionShape(outer);
+        }
+        c->_static->setWorldTransform(ToBt(t.position(), t.rotation()));
+        _world->updateSingleAabb(c->_static.get());
+        t.ClearMovedSinceSync();
+    }
+    for (Rigidbody* rb : _bodies) {
+        Transform& t = rb->transform();
+        if (!t.movedSinceSync()) continue;
+        btRigidBody* body = rb->_rb.get();
+        btTransform target = ToBt(t.position(), t.rotation());
+        if (t.sweepOnSync()) {
+            rb->_drivenFrame = frame;
+            if (rb->_collider) {
+                Mat4 from, to;
+                body->getWorldTransform().getOpenGLMatrix(&from[0][0]);
+                target.getOpenGLMatrix(&to[0][0]);
+                SweepAgainstTriggers(*rb, from, to);
+            }
+        }
+        Collider* c = rb->_collider;
+        if (c && t.lossyScale() != c->_appliedScale) RefreshCollider(*c);
+        // A written transform teleports the body and keeps its velocity.
+        body->setWorldTransform(target);
+        body->setInterpolationWorldTransform(target);
+        body->activate(true);
+        _world->updateSingleAabb(body);
+        t.ClearMovedSinceSync();
+    }
+}
+
+// Collects every trigger a convex shape passes on a straight move, for bodies moved by tweens.
+namespace {
+struct AllTriggersSweep : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<const btCollisionObject*> hits;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return ConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        if (std::find(hits.begin(), hits.end(), r.m_hitCollisionObject) == hits.end()) hits.push_back(r.m_hitCollisionObject);
+        return 1;  // keep looking: we want every trigger on the way, not the nearest
+    }
+};
+}  // namespace
+
+void PhysicsWorld::SweepAgainstTriggers(Rigidbody& rb, const Mat4& from, const Mat4& to) {
+    Collider& c = *rb._collider;
+    if (glm::length(Vec3(to[3]) - Vec3(from[3])) < 1e-6f) return;
+    if (!c._shape->isConvex()) return;
+    auto* convex = static_cast<btConvexShape*>(c._shape.get());
+    btTransform f, t;
+    f.setFromOpenGLMatrix(&from[0][0]);
+    t.setFromOpenGLMatrix(&to[0][0]);
+    btTransform offset(btQuaternion::getIdentity(), ToBt(c._center * c._appliedScale));
+    // The inner shape carries no scale of its own when wrapped; sweep it as scaled.
+    btVector3 savedScaling = convex->getLocalScaling();
+    if (c._wrapper) convex->setLocalScaling(c._wrapper->getLocalScaling());
+    AllTriggersSweep cb;
+    cb.self = rb._rb.get();
+    cb.m_collisionFilterGroup = static_cast<int>(Layers::Bit(c.gameObject().layer()));
+    cb.m_collisionFilterMask = static_cast<int>(_layerMasks[static_cast<size_t>(c.gameObject().layer())]);
+    _world->convexSweepTest(convex, f * offset, t * offset, cb);
+    if (c._wrapper) convex->setLocalScaling(savedScaling);
+    for (const btCollisionObject* o : cb.hits) {
+        Collider* other = ColliderOf(o);
+        if (!other || !PairAllowed(c, *other)) continue;
+        Collider* a = &c;
+        Collider* b = other;
+        if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
+        _swept.push_back({PairKey(*a, *b), a, b, -1});
+    }
+}
+
+bool PhysicsWorld::PairAllowed(const Collider& a, const Collider& b) const {
+    int la = a.gameObject().layer(), lb = b.gameObject().layer();
+    if (!(_layerMasks[static_cast<size_t>(la)] & Layers::Bit(lb))) return false;
+    return !IsIgnoring(a, b);
+}
+
+void PhysicsWorld::SyncOut(long frame) {
+    for (Rigidbody* rb : _bodies) {
+        btRigidBody* body = rb->_rb.get();
+        if (rb->_isKinematic || !body->isActive()) continue;
+        Transform& t = rb->transform();
+        if (rb->_drivenFrame == frame) {
+            // Placed by a tween: physics neither moves it nor lets gravity build up velocity.
+            body->setWorldTransform(ToBt(t.position(), t.rotation()));
+            body->setInterpolationWorldTransform(body->getWorldTransform());
+            body->setLinearVelocity(ToBt(rb->_drivenVelocity));
+            continue;
+        }
+        const btTransform& w = body->getWorldTransform();
+        t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+        t.ClearMovedSinceSync();
+    }
+}
+
+void PhysicsWorld::CollectTouchingPairs() {
+    _touching.clear();
+    int n = _dispatcher->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        if (!Touching(*m)) continue;
+        Collider* a = ColliderOf(m->getBody0());
+        Collider* b = ColliderOf(m->getBody1());
+        if (!a || !b) continue;
+        if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
+        _touching.push_back({PairKey(*a, *b), a, b, i});
+    }
+    _touching.insert(_touching.end(), _swept.begin(), _swept.end());
+    _swept.clear();
+    std::sort(_touching.begin(), _touching.end(), [](const TouchingPair& x, const TouchingPair& y) {
+        return x.key != y.key ? x.key < y.key : x.manifold > y.manifold;  // a manifold's entry before a sweep's
+    });
+    _touching.erase(std::unique(_touching.begin(), _touching.end(),
+                                [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; }),
+                    _touching.end());
+}
+
+bool PhysicsWorld::Deliverable(const Collider& a, const Collider& b) const {
+    return a._inWorld && b._inWorld && !a.gameObject().destroyed() && !b.gameObject().destroyed() && !IsIgnoring(a, b);
+}
+
+void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, int manifold, bool receiverIsBody0) {
+    Collision col;
+    col.collider = &other;
+    col.gameObject = &other.gameObject();
+    col.rigidbody = other._body;
+    Vec3 vr = receiver._body && receiver._body->_rb ? FromBt(receiver._body->_rb->getLinearVelocity()) : Vec3(0);
+    Vec3 vo = other._body && other._body->_rb ? FromBt(other._body->_rb->getLinearVelocity()) : Vec3(0);
+    col.relativeVelocity = vo - vr;
+    if (manifold >= 0) {
+        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(manifold);
+        for (int i = 0; i < m->getNumContacts(); ++i) {
+            const btManifoldPoint& p = m->getContactPoint(i);
+            if (p.getDistance() >= kTouchDistance) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            Vec3 n = FromBt(p.m_normalWorldOnB);
+            col.contacts.push_back({(FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f,
+                                    receiverIsBody0 ? n : -n, p.getDistance()});
+        }
+    }
+    Object& obj = receiver.gameObject();
+    const auto& comps = obj.components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* comp = comps[i].get();
+        if ((comp->hooks() & HookCollisionEnter) && comp->ReadyForEvents()) comp->OnCollisionEnter(col);
+        if (!Deliverable(receiver, other)) return;
+    }
+}
+
+void PhysicsWorld::DeliverEvents() {
+    // New pairs are those not touching last step; both lists are in key order.
+    std::vector<TouchingPair> entered;
+    for (const TouchingPair& p : _touching)
+        if (!std::binary_search(_previous.begin(), _previous.end(), p.key)) entered.push_back(p);
+    _previous.clear();
+    for (const TouchingPair& p : _touching) _previous.push_back(p.key);
+
+    for (const TouchingPair& p : entered) {
+        Collider* sides[2] = {p.a, p.b};
+        bool trigger = p.a->_isTrigger || p.b->_isTrigger;
+        for (int s = 0; s < 2; ++s) {
+            Collider& self = *sides[s];
+            Collider& other = *sides[1 - s];
+            if (!Deliverable(self, other)) break;
+            if (trigger) {
+                const auto& comps = self.gameObject().components();
+                for (size_t i = 0; i < comps.size() && Deliverable(self, other); ++i) {
+                    Component* comp = comps[i].get();
+                    if ((comp->hooks() & HookTriggerEnter) && comp->ReadyForEvents()) comp->OnTriggerEnter(other);
+                }
+            } else {
+                bool selfIsBody0 = false;
+                if (p.manifold >= 0) {
+                    const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(p.manifold);
+                    selfIsBody0 = ColliderOf(m->getBody0()) == &self;
+                }
+                DeliverCollision(self, other, p.manifold, selfIsBody0);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Step(float dt, long frame) {
+    _frame = frame;
+    SyncIn(frame);
+    for (Rigidbody* rb : _bodies) {
+        btRigidBody* body = rb->_rb.get();
+        if (rb->_drivenFrame == frame) rb->_drivenVelocity = FromBt(body->getLinearVelocity());
+        if (rb->_constraints) {
+            // Frozen axes hold still whatever velocity code gave them.
+            body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+            body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
+        }
+        if (rb->_drag > 0) body->setLinearVelocity(body->getLinearVelocity() * std::max(0.0f, 1.0f - rb->_drag * dt));
+        if (rb->_angularDrag > 0)
+            body->setAngularVelocity(body->getAngularVelocity() * std::max(0.0f, 1.0f - rb->_angularDrag * dt));
+    }
+    _world->stepSimulation(dt, 0);
+    SyncOut(frame);
+    CollectTouchingPairs();
+    DeliverEvents();
+}
+
+// ---- queries ---------------------------------------------------------------------------------------
+
+namespace {
+struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
+    std::uint32_t mask;
+    bool hitTriggers;
+    NearestRay(const btVector3& from, const btVector3& to, std::uint32_t m, bool triggers)
+        : ClosestRayResultCallback(from, to), mask(m), hitTriggers(triggers) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!c) return false;
+        if (!(mask & Layers::Bit(c->gameObject().layer()))) return false;
+        return hitTriggers || !c->isTrigger();
+    }
+};
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+                           QueryTriggers triggers) const {
+    Vec3 dir = glm::length(ray.direction) > 0 ? glm::normalize(ray.direction) : Vec3(0, 0, 1);
+    // Bullet needs an end point: "unlimited" reaches far past any level.
+    float length = std::min(maxDistance, 1e5f);
+    if (!(length > 0)) return false;
+    btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
+    NearestRay cb(from, to, layerMask, triggers == QueryTriggers::Collide);
+    _world->rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    hit.collider = ColliderOf(cb.m_collisionObject);
+    hit.gameObject = &hit.collider->gameObject();
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * length;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+// The physics service over Bullet: one dynamics world per engine, kept in step with the scene.
+//
+// Each fixed step: transforms that game code, tweens or drags moved are written into physics first
+// (continuous moves are swept against triggers), Bullet simulates one step, bodies write their poses
+// back, and the trigger-enter and collision-enter events of the step are delivered in a fixed order
+// (by the colliders' creation order). An event whose collider was disabled, whose object was destroyed,
+// or whose pair was told to ignore each other earlier in the same delivery is dropped.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Layers.h"
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btOverlapFilterCallback;
+class btSequentialImpulseConstraintSolver;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld {
+public:
+    static constexpr float kUnlimited = 1e30f;
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Back to defaults for a new scene: gravity (0, -9.81, 0), every layer colliding with every layer.
+    void Reset();
+
+    Vec3 gravity() const { return _gravity; }
+    void SetGravity(Vec3 g);
+    /// Whether colliders on layers a and b touch (symmetric).
+    bool GetLayerCollision(int a, int b) const;
+    void SetLayerCollision(int a, int b, bool collide);
+
+    /// Makes two colliders ignore each other (contacts and events) until either is destroyed. Takes effect
+    /// at once, also for events of the delivery under way.
+    void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+    bool IsIgnoring(const Collider& a, const Collider& b) const;
+
+    /// The nearest collider along the ray within maxDistance on the layers of layerMask.
+    /// Triggers are hit unless told otherwise. A collider that contains the origin is not hit.
+    bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
+                 QueryTriggers triggers = QueryTriggers::Collide) const;
+
+    /// One fixed step of dt seconds in frame `frame`: sync in, simulate, sync out, deliver events.
+    void Step(float dt, long frame);
+
+    /// Colliders taking part now.
+    size_t colliderCount() const { return _colliders.size(); }
+    size_t bodyCount() const { return _bodies.size(); }
+    btDiscreteDynamicsWorld& bullet() { return *_world; }
+
+    // Called by colliders and bodies as they come and go.
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ColliderDestroyed(Collider& c);
+    /// Rebuilds what physics holds for a collider after its shape or trigger flag changed.
+    void RefreshCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    /// Re-reads a body's mass, gravity, constraints and collision-detection settings.
+    void RefreshBody(Rigidbody& rb);
+
+private:
+    struct PairFilter;
+    struct TouchingPair {
+        std::uint64_t key;
+        Collider* a;  // the one created first
+        Collider* b;
+        int manifold;  // index of Bullet's manifold, or -1 for a pair found by a sweep
+    };
+
+    static std::uint64_t PairKey(const Collider& a, const Collider& b);
+    void BuildShape(Collider& c);
+    void AttachShapeToBody(Rigidbody& rb);
+    void ApplyFilter(Collider& c);
+    void ApplyFlags(Collider& c);
+    void SyncIn(long frame);
+    void SweepAgainstTriggers(Rigidbody& rb, const Mat4& from, const Mat4& to);
+    void SyncOut(long frame);
+    void CollectTouchingPairs();
+    void DeliverEvents();
+    bool Deliverable(const Collider& a, const Collider& b) const;
+    void DeliverCollision(Collider& receiver, Collider& other, int manifold, bool receiverIsBody0);
+    bool PairAllowed(const Collider& a, const Collider& b) const;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<PairFilter> _filter;
+
+    Vec3 _gravity{0, -9.81f, 0};
+    std::array<std::uint32_t, Layers::kCount> _layerMasks{};
+    std::unordered_set<std::uint64_t> _ignored;
+
+    std::vector<Collider*> _colliders;  // in world, static or shaping a body
+    std::vector<Rigidbody*> _bodies;    // in world
+
+    std::vector<TouchingPair> _touching;    // this step
+    std::vector<std::uint64_t> _previous;   // last step's keys, sorted
+    std::vector<TouchingPair> _swept;       // pairs found by this step's sweeps
+    long _frame = 0;
+};
+
+}  // namespace engine

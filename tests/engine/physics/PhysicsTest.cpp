@@ -1,0 +1,272 @@
+// Physics over Bullet: entries and contacts in a real world, queries, ignores, and the rules that keep
+// fast small bodies from slipping through pieces.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+
+// Logs "receiver<-other" for every entry and contact it receives.
+class EventLog : public Component {
+public:
+    static inline std::vector<std::string>* sink = nullptr;
+    static inline std::vector<Collision> collisions;
+    void OnTriggerEnter(Collider& other) override { Push("trigger", other); }
+    void OnCollisionEnter(const Collision& c) override {
+        Push("collision", *c.collider);
+        collisions.push_back(c);
+    }
+    void Push(const char* kind, Collider& other) {
+        if (sink) sink->push_back(std::string(kind) + ":" + gameObject().name() + "<-" + other.gameObject().name());
+    }
+};
+
+// Disables the collider of whatever enters it: a kill volume.
+class DisableOnEnter : public Component {
+public:
+    void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+};
+
+struct PhysicsTest : ::testing::Test {
+    test::TestEngine eng;
+    std::vector<std::string> events;
+    PhysicsTest() {
+        EventLog::sink = &events;
+        EventLog::collisions.clear();
+    }
+    ~PhysicsTest() override { EventLog::sink = nullptr; }
+
+    Object& Box(const std::string& name, Vec3 pos, Vec3 size, bool trigger, int layer = 0) {
+        Object& o = eng.scene().CreateObject(name);
+        o.SetLayer(layer);
+        o.transform.SetPosition(pos);
+        auto* c = o.AddComponent<BoxCollider>();
+        c->SetSize(size);
+        c->SetIsTrigger(trigger);
+        o.AddComponent<EventLog>();
+        return o;
+    }
+    // A projectile-sized ball flying along +Z without gravity.
+    Object& Ball(const std::string& name, Vec3 pos, Vec3 velocity, bool continuous = false) {
+        Object& o = eng.scene().CreateObject(name);
+        o.transform.SetPosition(pos);
+        auto* s = o.AddComponent<SphereCollider>();
+        s->SetRadius(0.2f);
+        auto* rb = o.AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        if (continuous) rb->SetCollisionDetection(CollisionDetection::Continuous);
+        rb->SetVelocity(velocity);
+        o.AddComponent<EventLog>();
+        return o;
+    }
+    long Count(const std::string& e) const { return std::count(events.begin(), events.end(), e); }
+};
+
+}  // namespace
+
+// The content rule (docs/physics.md): triggers at least 0.5 deep along the travel, solid walls at least
+// 0.1 thick with continuous collision on projectiles. Twice the fastest flight is 12 units/s.
+TEST_F(PhysicsTest, FastBallsNeverSlipThroughTheThinnestPiecesTheRuleAllows) {
+    const float speed = 12.0f;
+    for (float start : {-3.0f, -3.07f, -3.13f, -3.19f}) {  // several phases of the crossing against the step
+        SCOPED_TRACE(start);
+        eng.scene().Clear();
+        events.clear();
+        Box("Gate", {0, 0, 0}, {2, 2, 0.5f}, true);
+        Ball("Ball", {0, 0, start}, {0, 0, speed});
+        eng.Frames(40);
+        EXPECT_EQ(Count("trigger:Gate<-Ball"), 1);
+        EXPECT_EQ(Count("trigger:Ball<-Gate"), 1);
+
+        eng.scene().Clear();
+        events.clear();
+        Box("Wall", {0, 0, 0}, {2, 2, 0.1f}, false);
+        Object& ball = Ball("Ball", {0, 0, start}, {0, 0, speed}, true);
+        eng.Frames(40);
+        EXPECT_EQ(Count("collision:Wall<-Ball"), 1);
+        EXPECT_LT(ball.transform.position().z, 0.0f) << "the ball stays on its side of the wall";
+    }
+}
+
+TEST_F(PhysicsTest, ATweenDrivenMoveIsSweptAcrossTriggersAndGravityDoesNotBuildUp) {
+    Box("Thin", {0, 0, 3}, {2, 2, 0.05f}, true);
+    Object& ball = Ball("Ball", {0, 0, 0}, {0, 0, 0});
+    ball.GetComponent<Rigidbody>()->SetUseGravity(true);
+    eng.Frames(1);
+    // A long frame's worth of a fast path: 6 units in one move, far past the thin trigger.
+    ball.transform.MovePosition({0, 0, 6});
+    eng->Frame(Time::kMaximumDeltaTime);
+    EXPECT_EQ(Count("trigger:Thin<-Ball"), 1);
+    for (int i = 0; i < 30; ++i) {
+        ball.transform.MovePosition({0, 0, 6 + 0.1f * static_cast<float>(i)});
+        eng.Frames(1);
+    }
+    EXPECT_FLOAT_EQ(ball.transform.position().y, 0.0f);
+    EXPECT_EQ(ball.GetComponent<Rigidbody>()->velocity(), Vec3(0));
+    // A plain write is a teleport: nothing on the way is entered.
+    Box("Other", {0, 0, 20}, {2, 2, 0.05f}, true);
+    ball.transform.SetPosition({0, 0, 30});
+    eng.Frames(1);
+    EXPECT_EQ(Count("trigger:Other<-Ball"), 0);
+}
+
+TEST_F(PhysicsTest, AnEntryIsReportedOncePerEntryAndLeavingAndComingBackIsANewOne) {
+    Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    Object& ball = Ball("Ball", {0, 0, -5}, {0, 0, 0});
+    eng.Frames(2);
+    EXPECT_TRUE(events.empty());
+    ball.transform.SetPosition({0, 0, 0});
+    eng.Frames(10);
+    EXPECT_EQ(Count("trigger:Zone<-Ball"), 1) << "staying inside is not a new entry";
+    ball.transform.SetPosition({0, 0, 5});
+    eng.Frames(3);
+    ball.transform.SetPosition({0, 0, 0.5f});
+    eng.Frames(3);
+    EXPECT_EQ(Count("trigger:Zone<-Ball"), 2);
+}
+
+TEST_F(PhysicsTest, AnIgnoredPairGetsNoEventWhileOtherPairsDo) {
+    Object& a = Box("A", {0, 0, 2}, {2, 2, 1}, true);
+    Box("B", {0, 0, 4}, {2, 2, 1}, true);
+    Object& ball = Ball("Ball", {0, 0, 0}, {0, 0, 5});
+    Physics::IgnoreCollision(*a.GetComponent<Collider>(), *ball.GetComponent<Collider>());
+    eng.Frames(80);
+    EXPECT_EQ(Count("trigger:A<-Ball"), 0);
+    EXPECT_EQ(Count("trigger:B<-Ball"), 1);
+
+    // Solid: the ignored wall lets the ball through, with no contact.
+    Object& wall = Box("Wall", {0, 0, 8}, {2, 2, 0.5f}, false);
+    Physics::IgnoreCollision(*wall.GetComponent<Collider>(), *ball.GetComponent<Collider>());
+    eng.Frames(60);
+    EXPECT_EQ(Count("collision:Wall<-Ball"), 0);
+    EXPECT_GT(ball.transform.position().z, 9.0f);
+}
+
+TEST_F(PhysicsTest, EventsOfADisabledColliderQueuedInTheSameStepAreDropped) {
+    // Two triggers the ball enters in the same step; the first (created first) switches the ball's collider off.
+    Object& kill = Box("Kill", {0, 0, 0}, {2, 2, 2}, true);
+    kill.AddComponent<DisableOnEnter>();
+    Box("Later", {0, 0, 0.5f}, {2, 2, 2}, true);
+    Object& ball = Ball("Ball", {0, 0, -5}, {0, 0, 0});
+    eng.Frames(1);
+    ball.transform.SetPosition({0, 0, 0.2f});
+    eng.Frames(3);
+    EXPECT_EQ(Count("trigger:Kill<-Ball"), 1);
+    EXPECT_EQ(Count("trigger:Later<-Ball"), 0);
+    EXPECT_EQ(Count("trigger:Ball<-Kill"), 0) << "the ball's own side of the event is dropped too";
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestHitOnTheMaskAndSkipsMaskedOutLayers) {
+    Box("Near", {0, 0, 3}, {2, 2, 1}, true, 9);
+    Box("Mid", {0, 0, 6}, {2, 2, 1}, false, 0);
+    Box("Far", {0, 0, 9}, {2, 2, 1}, false, 0);
+    Box("Hidden", {0, 0, 1}, {2, 2, 1}, false, Layers::kIgnoreRaycast);
+    eng.Frames(1);
+    struct Case {
+        std::uint32_t mask;
+        float length;
+        QueryTriggers triggers;
+        const char* want;  // null for no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {Layers::kDefaultRaycast, PhysicsWorld::kUnlimited, QueryTriggers::Collide, "Near", 2.5f},
+        {Layers::kAll, PhysicsWorld::kUnlimited, QueryTriggers::Collide, "Hidden", 0.5f},
+        {Layers::Bit(0), PhysicsWorld::kUnlimited, QueryTriggers::Collide, "Mid", 5.5f},
+        {Layers::kDefaultRaycast, PhysicsWorld::kUnlimited, QueryTriggers::Ignore, "Mid", 5.5f},
+        {Layers::Bit(0), 5.0f, QueryTriggers::Collide, nullptr, 0},
+        {0, PhysicsWorld::kUnlimited, QueryTriggers::Collide, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        bool got = Physics::Raycast({{0, 0, 0}, {0, 0, 1}}, hit, c.length, c.mask, c.triggers);
+        SCOPED_TRACE(c.want ? c.want : "none");
+        ASSERT_EQ(got, c.want != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(hit.gameObject->name(), c.want);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    }
+}
+
+TEST_F(PhysicsTest, ContactsPointFromTheOtherColliderTowardsTheReceiver) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false);
+    Object& ball = Ball("Ball", {0, 1, 0}, {0, 0, 0});
+    ball.GetComponent<Rigidbody>()->SetUseGravity(true);
+    eng.Frames(60);
+    ASSERT_EQ(Count("collision:Ball<-Floor"), 1);
+    ASSERT_EQ(Count("collision:Floor<-Ball"), 1);
+    for (const Collision& c : EventLog::collisions) {
+        ASSERT_FALSE(c.contacts.empty());
+        float wantY = c.collider->gameObject().name() == "Floor" ? 1.0f : -1.0f;
+        EXPECT_NEAR(c.contacts[0].normal.y, wantY, 1e-3f);
+    }
+    EXPECT_NEAR(ball.transform.position().y, 0.2f, 0.02f) << "resting on the floor";
+}
+
+TEST_F(PhysicsTest, ConstraintsAreReplacedAsAWholeAndInactiveObjectsLeaveTheWorld) {
+    Object& ball = Ball("Ball", {0, 5, 0}, {1, 0, 0});
+    auto* rb = ball.GetComponent<Rigidbody>();
+    rb->SetUseGravity(true);
+    rb->SetConstraints(FreezePositionX | FreezePositionY);
+    eng.Frames(30);
+    EXPECT_FLOAT_EQ(ball.transform.position().x, 0.0f);
+    EXPECT_FLOAT_EQ(ball.transform.position().y, 5.0f);
+    rb->SetConstraints(FreezePositionY);  // X is free again
+    rb->SetVelocity({1, 0, 0});
+    eng.Frames(30);
+    EXPECT_GT(ball.transform.position().x, 0.4f);
+    EXPECT_FLOAT_EQ(ball.transform.position().y, 5.0f);
+
+    Object& zone = Box("Zone", {0, 0, 20}, {2, 2, 2}, true);
+    zone.SetActive(false);
+    size_t before = eng->physics().colliderCount();
+    ball.transform.SetPosition({0, 0, 20});
+    rb->SetVelocity({0, 0, 0});
+    eng.Frames(3);
+    EXPECT_EQ(Count("trigger:Zone<-Ball"), 0);
+    zone.SetActive(true);
+    EXPECT_EQ(eng->physics().colliderCount(), before + 1);
+    eng.Frames(2);
+    EXPECT_EQ(Count("trigger:Zone<-Ball"), 1) << "switching on inside a body is an entry";
+}
+
+TEST_F(PhysicsTest, LayerMatrixComesFromTheScenesDataAndKeepsProjectilesApart) {
+    eng.content().Write("scenes/Physics.json", R"({
+      "name": "Physics",
+      "objects": [
+        { "name": "Settings", "components": [ { "type": "PhysicsSettings", "gravity": [0, 0, 0],
+                                                "ignoreLayerCollisions": [[8, 8]] } ] },
+        { "name": "P1", "layer": 8, "position": [0, 0, 0],
+          "components": [ { "type": "SphereCollider", "radius": 0.5 }, { "type": "Rigidbody", "constraints": ["FreezeRotation"] } ] },
+        { "name": "P2", "layer": 8, "position": [0, 0, 0.5],
+          "components": [ { "type": "SphereCollider", "radius": 0.5 }, { "type": "Rigidbody" } ] }
+      ] })");
+    eng->LoadScene("scenes/Physics.json");
+    EXPECT_FALSE(eng->physics().GetLayerCollision(8, 8));
+    EXPECT_TRUE(eng->physics().GetLayerCollision(8, 0));
+    eng.Frames(10);
+    Object* p2 = eng.scene().FindRoot("P2");
+    ASSERT_NE(p2, nullptr);
+    EXPECT_FLOAT_EQ(p2->transform.position().z, 0.5f) << "overlapping projectiles do not push each other";
+    EXPECT_EQ(p2->GetComponent<Rigidbody>()->velocity(), Vec3(0));
+    EXPECT_EQ(eng.scene().FindRoot("P1")->GetComponent<Rigidbody>()->constraints(), FreezeRotation);
+
+    eng.content().Write("scenes/Bad.json", R"({ "name": "Bad", "objects": [
+        { "name": "S", "components": [ { "type": "PhysicsSettings", "ignoreLayerCollisions": [[8, 40]] } ] } ] })");
+    try {
+        eng->LoadScene("scenes/Bad.json");
+        FAIL() << "a layer outside 0..31 must not load";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/Bad.json: S: PhysicsSettings.ignoreLayerCollisions"), std::string::npos) << e.what();
+    }
+}
