@@ -5,6 +5,7 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TemplateParser.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -39,7 +40,8 @@ void Engine::Frame(float realDelta) {
     _time.time += dt;
     _scene->routines().SetClock(_time.time, _time.frameCount);
 
-    // 1. Input (platform events become this frame's facts): added with the input service.
+    // 1. Input: platform events become this frame's facts.
+    _input.BeginFrame();
     // 2. Before-first-frame handlers.
     _scene->RunBeforeFirstFrame();
     // 3. Fixed steps, as many as game time demands.
@@ -47,7 +49,8 @@ void Engine::Frame(float realDelta) {
         _time.fixedTime += Time::kFixedDeltaTime;
         RunFixedStep();
     }
-    // 4. Pointer events on colliders: added with the input service.
+    // 4. Pointer events on colliders, through the main camera as it stands after the fixed steps.
+    _pointerEvents.Step(_input, Camera::main());
     // 5. Frame handlers, then due routines, then tweens.
     _scene->RunFrameHandlers();
     _scene->routines().Tick();

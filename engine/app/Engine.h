@@ -8,6 +8,8 @@
 
 #include "engine/app/Time.h"
 #include "engine/assets/Resources.h"
+#include "engine/input/InputState.h"
+#include "engine/input/PointerEvents.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 
@@ -40,6 +42,10 @@ public:
     Time& time() { return _time; }
     Resources& resources() { return _resources; }
     Prefs& prefs() { return _prefs; }
+    /// This frame's pointer and touch facts; platforms and scripted sources post their events here.
+    InputState& input() { return _input; }
+    /// Press, drag and release on colliders; physics plugs its picker in here.
+    PointerEvents& pointerEvents() { return _pointerEvents; }
 
     /// Runs one frame of realDelta seconds (capped at a third of a second) in the documented order.
     void Frame(float realDelta);
@@ -62,6 +68,8 @@ private:
     Time _time;
     Resources _resources;
     Prefs _prefs;
+    InputState _input;
+    PointerEvents _pointerEvents;
     std::unique_ptr<Scene> _scene;
     std::vector<std::string> _buildScenes;
     int _activeSceneIndex = -1;
