@@ -119,6 +119,17 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraOnAnActiveObjectLookedUpAtEachUse)
     second->gameObject().Destroy();
     eng.Frames(1);
     EXPECT_EQ(Camera::main(), nullptr);
+
+    // A scene file's camera is the main one of that scene, with its authored lens.
+    eng.content().Write("scenes/View.json", R"({ "name": "View", "objects": [
+        { "name": "Off", "active": false, "components": [ { "type": "Camera" } ] },
+        { "name": "Main", "position": [0, 5, -8],
+          "components": [ { "type": "Camera", "fieldOfView": 40, "nearPlane": 0.1, "farPlane": 300 } ] } ] })");
+    eng->LoadScene("scenes/View.json");
+    ASSERT_NE(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main()->gameObject().name(), "Main");
+    EXPECT_FLOAT_EQ(Camera::main()->fieldOfView, 40);
+    EXPECT_FLOAT_EQ(Camera::main()->farPlane, 300);
 }
 
 }  // namespace
