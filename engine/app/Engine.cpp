@@ -5,6 +5,7 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TemplateParser.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 namespace {
@@ -19,6 +20,11 @@ Engine::Engine(EngineConfig config)
       _scene(std::make_unique<Scene>()),
       _previous(g_current) {
     g_current = this;
+    // Presses go to the nearest collider under the pointer, triggers included, layer 2 left out.
+    _pointerEvents.SetPicker([this](const Ray& ray) -> Object* {
+        RaycastHit hit;
+        return _physics->Raycast(ray, PhysicsWorld::kUnlimited, Layers::kDefaultRaycast, hit) ? hit.gameObject : nullptr;
+    });
 }
 
 Engine::~Engine() {
@@ -40,7 +46,8 @@ void Engine::Frame(float realDelta) {
     _time.time += dt;
     _scene->routines().SetClock(_time.time, _time.frameCount);
 
-    // 1. Input (platform events become this frame's facts): added with the input service.
+    // 1. Input: platform events become this frame's facts.
+    _input.BeginFrame();
     // 2. Before-first-frame handlers.
     _scene->RunBeforeFirstFrame();
     // 3. Fixed steps, as many as game time demands.
@@ -48,7 +55,8 @@ void Engine::Frame(float realDelta) {
         _time.fixedTime += Time::kFixedDeltaTime;
         RunFixedStep();
     }
-    // 4. Pointer events on colliders: added with the input service.
+    // 4. Pointer events on colliders, through the main camera as it stands after the fixed steps.
+    _pointerEvents.Step(_input, Camera::main());
     // 5. Frame handlers, then due routines, then tweens.
     _scene->RunFrameHandlers();
     _scene->routines().Tick();

@@ -9,6 +9,8 @@
 #include "engine/app/Time.h"
 #include "engine/assets/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/input/InputState.h"
+#include "engine/input/PointerEvents.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 
@@ -42,6 +44,10 @@ public:
     Resources& resources() { return _resources; }
     Prefs& prefs() { return _prefs; }
     PhysicsWorld& physics() { return *_physics; }
+    /// This frame's pointer and touch facts; platforms and scripted sources post their events here.
+    InputState& input() { return _input; }
+    /// Press, drag and release on colliders; physics plugs its picker in here.
+    PointerEvents& pointerEvents() { return _pointerEvents; }
 
     /// Runs one frame of realDelta seconds (capped at a third of a second) in the documented order.
     void Frame(float realDelta);
@@ -65,6 +71,8 @@ private:
     Resources _resources;
     Prefs _prefs;
     std::unique_ptr<PhysicsWorld> _physics;  // outlives the scene: colliders leave it as they go
+    InputState _input;
+    PointerEvents _pointerEvents;
     std::unique_ptr<Scene> _scene;
     std::vector<std::string> _buildScenes;
     int _activeSceneIndex = -1;
