@@ -15,9 +15,11 @@ Engine::Engine(EngineConfig config)
     : _config(std::move(config)),
       _resources(_config.contentRoot),
       _prefs(_config.dataDir),
+      _audio(_prefs, _time),
       _scene(std::make_unique<Scene>()),
       _previous(g_current) {
     g_current = this;
+    _audio.Start(!_config.headless);
 }
 
 Engine::~Engine() {

@@ -8,6 +8,7 @@
 
 #include "engine/app/Time.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/Audio.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 
@@ -40,6 +41,8 @@ public:
     Time& time() { return _time; }
     Resources& resources() { return _resources; }
     Prefs& prefs() { return _prefs; }
+    /// Sound output; silent (still recording) in headless runs and where no device exists.
+    Audio& audio() { return _audio; }
 
     /// Runs one frame of realDelta seconds (capped at a third of a second) in the documented order.
     void Frame(float realDelta);
@@ -62,6 +65,7 @@ private:
     Time _time;
     Resources _resources;
     Prefs _prefs;
+    Audio _audio;  // after the settings it reads, before the scene whose sources use it
     std::unique_ptr<Scene> _scene;
     std::vector<std::string> _buildScenes;
     int _activeSceneIndex = -1;
