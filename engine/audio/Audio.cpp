@@ -35,8 +35,8 @@ struct Audio::Device {
 struct Audio::Voice {
     unsigned al = 0;
     const AudioSource* owner = nullptr;
-    float start = 0;
-    float end = 0;  // game time it ends, for a silent voice
+    long serial = 0;  // order of starting: several start within one frame
+    float end = 0;    // game time it ends, for a silent voice
 };
 
 Audio::Audio(Prefs& prefs, const Time& time) : _prefs(prefs), _time(time) { _muted = _prefs.GetInt(kMutedKey, 0) == 1; }
@@ -191,9 +191,9 @@ void Audio::PlayOneShot(AudioSource& source, const AssetRef<AudioClip>& clip, fl
         }
     if (!voice && static_cast<int>(_voices.size()) < kMaxOneShotVoices) voice = _voices.emplace_back(std::make_unique<Voice>()).get();
     if (!voice)  // all busy: the oldest gives way
-        voice = std::min_element(_voices.begin(), _voices.end(), [](auto& a, auto& b) { return a->start < b->start; })->get();
+        voice = std::min_element(_voices.begin(), _voices.end(), [](auto& a, auto& b) { return a->serial < b->serial; })->get();
     voice->owner = &source;
-    voice->start = now;
+    voice->serial = ++_voiceSerial;
     voice->end = now + LengthAt(*clip, source._pitch);
     if (!hasDevice()) return;
     if (!voice->al) voice->al = NewAlSource();

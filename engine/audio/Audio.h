@@ -94,6 +94,7 @@ private:
     bool _saidSilent = false;
     std::vector<AudioRequest> _requests;
     std::vector<std::unique_ptr<Voice>> _voices;  // one-shots
+    long _voiceSerial = 0;
     struct Buffer {
         AssetRef<AudioClip> clip;  // kept alive so its address names it
         unsigned id;
