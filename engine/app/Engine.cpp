@@ -17,9 +17,11 @@ Engine::Engine(EngineConfig config)
       _resources(_config.contentRoot),
       _prefs(_config.dataDir),
       _physics(std::make_unique<PhysicsWorld>()),
+      _audio(_prefs, _time),
       _scene(std::make_unique<Scene>()),
       _previous(g_current) {
     g_current = this;
+    _audio.Start(!_config.headless);
     // Presses go to the nearest collider under the pointer, triggers included, layer 2 left out.
     _pointerEvents.SetPicker([this](const Ray& ray) -> Object* {
         RaycastHit hit;

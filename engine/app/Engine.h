@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/input/InputState.h"
 #include "engine/input/PointerEvents.h"
+#include "engine/audio/Audio.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
 
@@ -48,6 +49,8 @@ public:
     InputState& input() { return _input; }
     /// Press, drag and release on colliders; physics plugs its picker in here.
     PointerEvents& pointerEvents() { return _pointerEvents; }
+    /// Sound output; silent (still recording) in headless runs and where no device exists.
+    Audio& audio() { return _audio; }
 
     /// Runs one frame of realDelta seconds (capped at a third of a second) in the documented order.
     void Frame(float realDelta);
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<PhysicsWorld> _physics;  // outlives the scene: colliders leave it as they go
     InputState _input;
     PointerEvents _pointerEvents;
+    Audio _audio;  // after the settings it reads, before the scene whose sources use it
     std::unique_ptr<Scene> _scene;
     std::vector<std::string> _buildScenes;
     int _activeSceneIndex = -1;

@@ -11,6 +11,15 @@
 namespace engine {
 namespace fs = std::filesystem;
 
+namespace {
+std::map<std::string, Resources::FileLoader>& FileLoaders() {
+    static std::map<std::string, Resources::FileLoader> loaders;
+    return loaders;
+}
+}  // namespace
+
+void Resources::AddFileLoader(const std::string& extension, FileLoader loader) { FileLoaders()[extension] = std::move(loader); }
+
 Resources::Resources(fs::path contentRoot) : _root(fs::weakly_canonical(contentRoot)) {}
 
 fs::path Resources::Resolve(const std::string& contentPath) const {
@@ -85,6 +94,12 @@ std::shared_ptr<const Asset> Resources::Load(const std::string& contentPath) {
 
 std::shared_ptr<const Asset> Resources::LoadUncached(const std::string& key) {
     std::string text = ReadText(key);
+    if (auto it = FileLoaders().find(fs::path(key).extension().string()); it != FileLoaders().end()) {
+        std::shared_ptr<Asset> asset = it->second(key, text);
+        asset->_assetPath = key;
+        _cache[key] = asset;
+        return asset;
+    }
     nlohmann::json j = ParseJsonText(key, text);
     if (j.is_object() && j.contains("type")) {
         if (!j["type"].is_string()) throw ContentError(key + ": \"type\" must be the name of a data asset type");

@@ -1,6 +1,7 @@
 #pragma once
 // Loads content by path, relative to the content root, and keeps what it loaded. Paths never leave the root.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,7 +26,8 @@ public:
 
     /// Loads (once) an object-tree file. Throws ContentError with the file, object path and field.
     std::shared_ptr<const Template> LoadTemplate(const std::string& contentPath);
-    /// Loads (once) any asset by path: ".json" files are templates or data assets (with a "type").
+    /// Loads (once) any asset by path: ".json" files are templates or data assets (with a "type"); other
+    /// kinds of file go to the loader registered for their extension.
     std::shared_ptr<const Asset> Load(const std::string& contentPath);
     template <class T>
     std::shared_ptr<const T> LoadAs(const std::string& contentPath) {
@@ -40,6 +42,11 @@ public:
 
     /// Drops everything loaded (for tools that reload after editing).
     void ClearCache() { _cache.clear(); }
+
+    /// Builds an asset from a whole file's bytes; throws ContentError naming the path for a bad file.
+    using FileLoader = std::function<std::shared_ptr<Asset>(const std::string& contentPath, const std::string& bytes)>;
+    /// Registers the loader of one file extension (".wav"), at static-initialisation time.
+    static void AddFileLoader(const std::string& extension, FileLoader loader);
 
 private:
     std::shared_ptr<const Asset> LoadUncached(const std::string& key);
