@@ -270,3 +270,33 @@ TEST_F(PhysicsTest, LayerMatrixComesFromTheScenesDataAndKeepsProjectilesApart) {
         EXPECT_NE(std::string(e.what()).find("scenes/Bad.json: S: PhysicsSettings.ignoreLayerCollisions"), std::string::npos) << e.what();
     }
 }
+
+TEST_F(PhysicsTest, MeshCollidersFromDataFilesCollideAsTriangleMeshesOrConvexHulls) {
+    // A square floor of two triangles, and a tetrahedron-shaped trigger hull above it.
+    eng.content().Write("meshes/Floor.json", R"({ "type": "Mesh",
+        "vertices": [[-5, 0, -5], [5, 0, -5], [5, 0, 5], [-5, 0, 5]], "triangles": [0, 2, 1, 0, 3, 2] })");
+    eng.content().Write("meshes/Spike.json", R"({ "type": "Mesh",
+        "vertices": [[-1, 0, -1], [1, 0, -1], [0, 0, 1], [0, 2, 0]], "triangles": [] })");
+    eng.content().Write("scenes/Mesh.json", R"({ "name": "Mesh", "objects": [
+        { "name": "Floor", "components": [ { "type": "MeshCollider", "mesh": "meshes/Floor.json" } ] },
+        { "name": "Spike", "position": [0, 2, 0],
+          "components": [ { "type": "MeshCollider", "mesh": "meshes/Spike.json", "convex": true, "isTrigger": true } ] },
+        { "name": "Ball", "position": [0, 6, 0],
+          "components": [ { "type": "SphereCollider", "radius": 0.2 }, { "type": "Rigidbody" } ] } ] })");
+    eng->LoadScene("scenes/Mesh.json");
+    Object* ball = eng.scene().FindRoot("Ball");
+    ball->AddComponent<EventLog>();
+    eng.Frames(150);
+    EXPECT_EQ(Count("trigger:Ball<-Spike"), 1);
+    EXPECT_EQ(Count("collision:Ball<-Floor"), 1);
+    EXPECT_NEAR(ball->transform.position().y, 0.2f, 0.03f) << "resting on the triangle mesh";
+
+    eng.content().Write("meshes/Bad.json", R"({ "type": "Mesh", "vertices": [[0, 0, 0]], "triangles": [0, 1, 2] })");
+    try {
+        eng->resources().Load("meshes/Bad.json");
+        FAIL() << "a triangle index past the vertices must not load";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("meshes/Bad.json: Mesh: triangle index 1 is outside the 1 vertices"),
+                  std::string::npos) << e.what();
+    }
+}
