@@ -18,6 +18,7 @@ Engine::Engine(EngineConfig config)
       _scene(std::make_unique<Scene>()),
       _previous(g_current) {
     g_current = this;
+    KillTweensOnRemoval(*_scene);
 }
 
 Engine::~Engine() {
@@ -38,6 +39,7 @@ void Engine::Frame(float realDelta) {
     _time.deltaTime = dt;
     _time.time += dt;
     _scene->routines().SetClock(_time.time, _time.frameCount);
+    _tweens.SetClock(_time.frameCount);
 
     // 1. Input (platform events become this frame's facts): added with the input service.
     // 2. Before-first-frame handlers.
@@ -51,6 +53,7 @@ void Engine::Frame(float realDelta) {
     // 5. Frame handlers, then due routines, then tweens.
     _scene->RunFrameHandlers();
     _scene->routines().Tick();
+    _tweens.Tick(_time.deltaTime);
     // 6. After-frame handlers.
     _scene->RunAfterFrameHandlers();
     // 7. Render: added with the renderer.
@@ -67,6 +70,10 @@ void Engine::RunFixedStep() {
     // The physics step and its contact events follow here once the physics service exists.
     _time.deltaTime = frameDelta;
     _time.inFixedStep = false;
+}
+
+void Engine::KillTweensOnRemoval(Scene& scene) {
+    scene.AddRemovalListener([this](Object& removed) { _tweens.KillTweensOf(removed.transform); });
 }
 
 const std::vector<std::string>& Engine::buildScenes() {
@@ -94,6 +101,7 @@ void Engine::LoadScene(const std::string& contentPath) {
     auto tpl = _resources.LoadTemplate(contentPath);
     _scene->Clear();
     _scene = std::make_unique<Scene>();
+    KillTweensOnRemoval(*_scene);
     // Between frames the clock reads the last frame run, so waits started now count from it.
     _scene->routines().SetClock(_time.time, _time.frameCount - 1);
     _activeScenePath = contentPath;

@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 
@@ -40,6 +41,8 @@ public:
     Time& time() { return _time; }
     Resources& resources() { return _resources; }
     Prefs& prefs() { return _prefs; }
+    /// The tween service; tweens run in frame step 5, after the due routines.
+    Tweens& tweens() { return _tweens; }
 
     /// Runs one frame of realDelta seconds (capped at a third of a second) in the documented order.
     void Frame(float realDelta);
@@ -57,11 +60,14 @@ public:
 
 private:
     void RunFixedStep();
+    /// Tweens of an object die with it, while it is still readable. Every new scene needs this.
+    void KillTweensOnRemoval(Scene& scene);
 
     EngineConfig _config;
     Time _time;
     Resources _resources;
     Prefs _prefs;
+    Tweens _tweens;  // declared before the scene: the scene's removals still reach it when it goes
     std::unique_ptr<Scene> _scene;
     std::vector<std::string> _buildScenes;
     int _activeSceneIndex = -1;
