@@ -80,9 +80,8 @@ public:
     /// Path tweens: straight pieces per segment used to measure the curve (10 by default).
     Tween& SetResolution(int piecesPerSegment);
 
+    /// A reference to keep: Tweens::IsActive and Tweens::Kill take it.
     TweenHandle handle() const { return {_slot, _generation}; }
-    /// True until it completes or is killed.
-    bool active() const { return _state == State::Live; }
 
 private:
     friend class Tweens;

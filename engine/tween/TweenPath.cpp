@@ -14,17 +14,22 @@ void TweenPath::Build(Vec3 start, std::span<const Vec3> points, int resolution) 
     _knots.insert(_knots.end(), points.begin(), points.end());
 
     int segments = static_cast<int>(_knots.size()) - 1;
-    int samples = segments * _resolution;
+    int samples = segments * _resolution * kStepsPerPiece;
     _distance.assign(static_cast<size_t>(samples) + 1, 0.0f);
     Vec3 previous = _knots.front();
-    float total = 0;
+    Vec3 pieceStart = previous;
+    float walked = 0;
+    _length = 0;
     for (int i = 1; i <= samples; ++i) {
-        Vec3 p = CurvePoint(static_cast<float>(i) / static_cast<float>(_resolution));
-        total += glm::length(p - previous);
-        _distance[static_cast<size_t>(i)] = total;
+        Vec3 p = CurvePoint(static_cast<float>(i) / static_cast<float>(_resolution * kStepsPerPiece));
+        walked += glm::length(p - previous);
+        _distance[static_cast<size_t>(i)] = walked;
         previous = p;
+        if (i % kStepsPerPiece == 0) {
+            _length += glm::length(p - pieceStart);
+            pieceStart = p;
+        }
     }
-    _length = total;
 }
 
 Vec3 TweenPath::CurvePoint(float u) const {
@@ -45,19 +50,20 @@ Vec3 TweenPath::CurvePoint(float u) const {
 }
 
 Vec3 TweenPath::PointAt(float fraction) const {
-    if (_knots.size() < 2 || _length <= 0) return _knots.empty() ? Vec3(0) : _knots.back();
-    float target = fraction * _length;
-    // The sample interval that holds the distance; outside the curve, the first or last one.
+    float walked = _distance.empty() ? 0 : _distance.back();
+    if (_knots.size() < 2 || walked <= 0) return _knots.empty() ? Vec3(0) : _knots.back();
+    float target = fraction * walked;
+    // The table step that holds the distance; outside the curve, the first or last one.
     auto it = std::upper_bound(_distance.begin(), _distance.end(), target);
     size_t j = static_cast<size_t>(std::clamp<std::ptrdiff_t>(it - _distance.begin() - 1, 0,
                                                               static_cast<std::ptrdiff_t>(_distance.size()) - 2));
-    float piece = _distance[j + 1] - _distance[j];
-    float local = piece > 0 ? (target - _distance[j]) / piece : 0.0f;
-    float u = (static_cast<float>(j) + local) / static_cast<float>(_resolution);
-    if (local >= 0 && local <= 1) return CurvePoint(u);
-    // Past an end: go on straight along the end piece.
-    Vec3 a = CurvePoint(static_cast<float>(j) / static_cast<float>(_resolution));
-    Vec3 b = CurvePoint(static_cast<float>(j + 1) / static_cast<float>(_resolution));
+    float step = _distance[j + 1] - _distance[j];
+    float local = step > 0 ? (target - _distance[j]) / step : 0.0f;
+    float perKnot = static_cast<float>(_resolution * kStepsPerPiece);
+    if (local >= 0 && local <= 1) return CurvePoint((static_cast<float>(j) + local) / perKnot);
+    // Past an end: go on straight along the end step.
+    Vec3 a = CurvePoint(static_cast<float>(j) / perKnot);
+    Vec3 b = CurvePoint(static_cast<float>(j + 1) / perKnot);
     return a + (b - a) * local;
 }
 

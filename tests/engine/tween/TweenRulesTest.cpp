@@ -339,3 +339,14 @@ TEST_F(TweenRules, LoadingASceneKillsTheOldScenesTweensAndWatchesTheNewOne) {
         EXPECT_EQ(tweens.count(), 0u);
     }
 }
+
+TEST_F(TweenRules, AStaleHandleDoesNotReachTheTweenThatReusedItsSlot) {
+    Transform& a = Make("A");
+    TweenHandle old = tweens.LocalScale(a, Vec3(2), 0.05f).handle();
+    eng.Frames(10);  // completed, removed, its slot freed
+    TweenHandle fresh = tweens.LocalScale(a, Vec3(3), 1).handle();
+    ASSERT_EQ(fresh.slot, old.slot);
+    EXPECT_FALSE(tweens.IsActive(old));
+    EXPECT_FALSE(tweens.Kill(old));
+    EXPECT_TRUE(tweens.IsActive(fresh));
+}
