@@ -194,9 +194,11 @@ void Tween::Start() {
 float Tween::Distance() const {
     switch (_kind) {
     case Kind::LocalHeight: return std::fabs(_end.y - _start.y);
-    case Kind::LocalRotation:
+    case Kind::LocalRotation: {
         if (_rotateMode == RotateMode::Full) return glm::length(_end - _start);
-        return glm::degrees(2.0f * std::acos(std::clamp(std::fabs(glm::dot(_startRotation, _endRotation)), 0.0f, 1.0f)));
+        float cosHalf = std::clamp(std::fabs(glm::dot(_startRotation, _endRotation)), 0.0f, 1.0f);
+        return glm::degrees(2.0f * std::acos(cosHalf));
+    }
     case Kind::Path: return _path.length();
     case Kind::PunchScale: return 0;
     default: return glm::length(_end - _start);

@@ -85,7 +85,16 @@ public:
 
 private:
     friend class Tweens;
-    enum class Kind : std::uint8_t { Position, LocalPosition, LocalHeight, LocalRotation, LocalScale, PunchScale, Jump, Path };
+    enum class Kind : std::uint8_t {
+        Position,
+        LocalPosition,
+        LocalHeight,
+        LocalRotation,
+        LocalScale,
+        PunchScale,
+        Jump,
+        Path,
+    };
     enum class State : std::uint8_t { Free, Live, Finished, Removed };
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     struct Links {

@@ -49,7 +49,8 @@ public:
     /// goes past the start value, as a share of the swing towards the punch.
     Tween& PunchScale(Transform& target, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
     /// World position from where it is to endPosition, lifted by numJumps hops of height jumpPower.
-    Tween& Jump(Transform& target, Vec3 endPosition, float jumpPower, int numJumps, float duration, bool snapping = false);
+    Tween& Jump(Transform& target, Vec3 endPosition, float jumpPower, int numJumps, float duration,
+                bool snapping = false);
     /// World position along a Catmull-Rom curve from where it is through points, at constant speed.
     /// Use SetSpeed for a speed instead of a duration, SetLookAhead to turn the target along the path.
     Tween& Path(Transform& target, std::span<const Vec3> points, float duration);
