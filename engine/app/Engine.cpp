@@ -27,6 +27,7 @@ Engine::Engine(EngineConfig config)
         RaycastHit hit;
         return _physics->Raycast(ray, PhysicsWorld::kUnlimited, Layers::kDefaultRaycast, hit) ? hit.gameObject : nullptr;
     });
+    KillTweensOnRemoval(*_scene);
 }
 
 Engine::~Engine() {
@@ -47,6 +48,7 @@ void Engine::Frame(float realDelta) {
     _time.deltaTime = dt;
     _time.time += dt;
     _scene->routines().SetClock(_time.time, _time.frameCount);
+    _tweens.SetClock(_time.frameCount);
 
     // 1. Input: platform events become this frame's facts.
     _input.BeginFrame();
@@ -62,6 +64,7 @@ void Engine::Frame(float realDelta) {
     // 5. Frame handlers, then due routines, then tweens.
     _scene->RunFrameHandlers();
     _scene->routines().Tick();
+    _tweens.Tick(_time.deltaTime);
     // 6. After-frame handlers.
     _scene->RunAfterFrameHandlers();
     // 7. Render: added with the renderer.
@@ -78,6 +81,10 @@ void Engine::RunFixedStep() {
     _physics->Step(Time::kFixedDeltaTime, _time.frameCount);
     _time.deltaTime = frameDelta;
     _time.inFixedStep = false;
+}
+
+void Engine::KillTweensOnRemoval(Scene& scene) {
+    scene.AddRemovalListener([this](Object& removed) { _tweens.KillTweensOf(removed.transform); });
 }
 
 const std::vector<std::string>& Engine::buildScenes() {
@@ -106,6 +113,7 @@ void Engine::LoadScene(const std::string& contentPath) {
     _scene->Clear();
     _physics->Reset();
     _scene = std::make_unique<Scene>();
+    KillTweensOnRemoval(*_scene);
     // Between frames the clock reads the last frame run, so waits started now count from it.
     _scene->routines().SetClock(_time.time, _time.frameCount - 1);
     _activeScenePath = contentPath;

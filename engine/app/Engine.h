@@ -8,12 +8,13 @@
 
 #include "engine/app/Time.h"
 #include "engine/assets/Resources.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/InputState.h"
 #include "engine/input/PointerEvents.h"
-#include "engine/audio/Audio.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 
@@ -51,6 +52,8 @@ public:
     PointerEvents& pointerEvents() { return _pointerEvents; }
     /// Sound output; silent (still recording) in headless runs and where no device exists.
     Audio& audio() { return _audio; }
+    /// The tween service; tweens run in frame step 5, after the due routines.
+    Tweens& tweens() { return _tweens; }
 
     /// Runs one frame of realDelta seconds (capped at a third of a second) in the documented order.
     void Frame(float realDelta);
@@ -68,6 +71,8 @@ public:
 
 private:
     void RunFixedStep();
+    /// Tweens of an object die with it, while it is still readable. Every new scene needs this.
+    void KillTweensOnRemoval(Scene& scene);
 
     EngineConfig _config;
     Time _time;
@@ -77,6 +82,7 @@ private:
     InputState _input;
     PointerEvents _pointerEvents;
     Audio _audio;  // after the settings it reads, before the scene whose sources use it
+    Tweens _tweens;  // declared before the scene: the scene's removals still reach it when it goes
     std::unique_ptr<Scene> _scene;
     std::vector<std::string> _buildScenes;
     int _activeSceneIndex = -1;
