@@ -1,15 +1,19 @@
 #pragma once
 // The engine context: the scene and the services every component reaches through Engine::Get(), and the
 // frame function that the platform calls once per frame (never a blocking loop inside the game).
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/SceneLoad.h"
 #include "engine/app/Time.h"
 #include "engine/assets/Resources.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -55,8 +59,18 @@ public:
 
     void SetTargetFrameRate(int fps) { _time.targetFrameRate = fps; }
 
+    // Widgets, particle effects and background scene loading.
+    UiSystem& ui() { return _ui; }
+    ParticleSystems& particles() { return _particles; }
+    /// Starts loading the scene at this build index in the background: one step of work between frames,
+    /// then it replaces the running scene. Asking again for a scene already being loaded returns that
+    /// load; a request for another scene runs after the current one. A scene that can't load makes
+    /// Frame throw its ContentError and leaves the running scene as it was.
+    std::shared_ptr<const SceneLoad> LoadSceneAsync(int buildIndex);
+
 private:
     void RunFixedStep();
+    void StepSceneLoad();
 
     EngineConfig _config;
     Time _time;
@@ -66,6 +80,9 @@ private:
     std::vector<std::string> _buildScenes;
     int _activeSceneIndex = -1;
     std::string _activeScenePath;
+    UiSystem _ui;
+    ParticleSystems _particles;
+    std::deque<std::shared_ptr<SceneLoad>> _sceneLoads;
     Engine* _previous = nullptr;
 };
 

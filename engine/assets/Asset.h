@@ -21,6 +21,10 @@ template <class T>
 using AssetRef = std::shared_ptr<const T>;
 
 /// The base of data assets: plain records of fields, loaded from a JSON file naming their "type".
-class DataAsset : public Asset {};
+class DataAsset : public Asset {
+public:
+    /// After every field was read: checks that span several fields. Throws FieldError with the problem.
+    virtual void OnLoaded() {}
+};
 
 }  // namespace engine
