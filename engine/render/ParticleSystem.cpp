@@ -152,7 +152,8 @@ void ParticleSystem::EmitOver(float from, float to) {
     for (const ParticleBurst& b : bursts)
         if (b.time >= from && b.time < to) Emit(b.count);
     _rateCarry += std::max(0.0f, rateOverTime) * (to - from);
-    int n = static_cast<int>(_rateCarry);
+    // Frame times summed in float fall a hair short of a cycle's length: don't lose its last particle.
+    int n = static_cast<int>(_rateCarry + 1e-3f);
     _rateCarry -= static_cast<float>(n);
     Emit(n);
 }
