@@ -11,7 +11,7 @@
 #include "engine/app/Time.h"
 #include "engine/assets/Resources.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystems.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiSystem.h"
 

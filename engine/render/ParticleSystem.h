@@ -9,10 +9,10 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/render/ParticleSystems.h"
 
 namespace engine {
 
-class ParticleSystems;
 
 /// A value picked uniformly between min and max for each particle; written as a number or [min, max].
 struct FloatRange {
@@ -159,22 +159,6 @@ private:
     std::minstd_rand _rng;
     ParticleSystems* _registry = nullptr;  // set while simulated
     size_t _registryIndex = 0;
-};
-
-/// The effects that need simulating this frame: those playing or with live particles. The engine steps
-/// them once per frame after every handler had its chance to play, move or stop them.
-class ParticleSystems {
-public:
-    ~ParticleSystems();
-    /// Simulates every listed effect by dt; effects that have finished leave the list.
-    void Step(float dt);
-    const std::vector<ParticleSystem*>& live() const { return _live; }
-
-private:
-    friend class ParticleSystem;
-    void Add(ParticleSystem* p);
-    void Remove(ParticleSystem* p);
-    std::vector<ParticleSystem*> _live;
 };
 
 }  // namespace engine
