@@ -46,7 +46,7 @@ float Canvas::ScaleFactor(Vec2 screenSize) const {
     return std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y);
 }
 
-Rect Canvas::RootRect(Vec2 screenSize) const {
+LayoutRect Canvas::RootRect(Vec2 screenSize) const {
     if (renderMode == CanvasMode::WorldSpace) return {-size * 0.5f, size * 0.5f};
     float scale = ScaleFactor(screenSize);
     return {Vec2(0), scale > 0 ? screenSize / scale : referenceResolution};

@@ -30,7 +30,7 @@ public:
     float ScaleFactor(Vec2 screenSize) const;
     /// The canvas's own rectangle in canvas units: (0, 0) to the screen size over the scale factor on
     /// the screen, the centred `size` in the world.
-    Rect RootRect(Vec2 screenSize) const;
+    LayoutRect RootRect(Vec2 screenSize) const;
     /// World-space canvases: from canvas units to world space (the canvas object's transform).
     Mat4 CanvasToWorld() const;
 
@@ -38,7 +38,7 @@ public:
     struct Element {
         Object* object = nullptr;
         Mat3 toCanvas{1};
-        Rect rect;
+        LayoutRect rect;
         /// The rectangle's corners in canvas units: bottom left, bottom right, top right, top left.
         void Corners(Vec2 out[4]) const;
     };

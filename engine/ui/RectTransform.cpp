@@ -4,7 +4,7 @@
 
 namespace engine {
 
-RectTransform::Placement RectTransform::Place(const Rect& parentRect, Vec2 offset) const {
+RectTransform::Placement RectTransform::Place(const LayoutRect& parentRect, Vec2 offset) const {
     Vec2 lo = parentRect.min + parentRect.size() * anchorMin;
     Vec2 hi = parentRect.min + parentRect.size() * anchorMax;
     Placement p;
@@ -16,7 +16,7 @@ RectTransform::Placement RectTransform::Place(const Rect& parentRect, Vec2 offse
     return p;
 }
 
-RectTransform::Placement RectTransform::Fill(const Rect& parentRect, Vec2 offset) {
+RectTransform::Placement RectTransform::Fill(const LayoutRect& parentRect, Vec2 offset) {
     Placement p;
     p.size = parentRect.size();
     p.pivot = {0.5f, 0.5f};

@@ -9,7 +9,7 @@
 namespace engine {
 
 /// An axis-aligned rectangle in some 2D frame.
-struct Rect {
+struct LayoutRect {
     Vec2 min{0};
     Vec2 max{0};
     Vec2 size() const { return max - min; }
@@ -34,11 +34,11 @@ public:
         Vec2 size{0};
         Vec2 pivot{0.5f};
         /// The rectangle in the widget's own frame, whose origin is the pivot.
-        Rect LocalRect() const { return {-size * pivot, size * (Vec2(1) - pivot)}; }
+        LayoutRect LocalRect() const { return {-size * pivot, size * (Vec2(1) - pivot)}; }
     };
-    Placement Place(const Rect& parentRect, Vec2 offset) const;
+    Placement Place(const LayoutRect& parentRect, Vec2 offset) const;
     /// An object without a RectTransform fills its parent's rectangle.
-    static Placement Fill(const Rect& parentRect, Vec2 offset);
+    static Placement Fill(const LayoutRect& parentRect, Vec2 offset);
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {

@@ -116,6 +116,8 @@ TEST_F(UiTest, LayoutFollowsAnchorsPivotSizeAndTheObjectsPose) {
     // A screen twice as large in both directions scales the reference layout by two.
     ui().SetScreenSize({1080, 1920});
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(ui().screenSize()), 2);
+    EXPECT_EQ(ui().ClickableAt({980, 1820}), Widget("Sound").GetComponent<Button>());
+    EXPECT_EQ(ui().ClickableAt({490, 910}), Widget("Play").GetComponent<Button>()) << "canvas (245, 455): Play";
 }
 
 TEST_F(UiTest, AClickIsAPressAndAReleaseOnTheSameTopmostClickableButton) {
