@@ -19,6 +19,7 @@ Engine::Engine(EngineConfig config)
       _physics(std::make_unique<PhysicsWorld>()),
       _audio(_prefs, _time),
       _scene(std::make_unique<Scene>()),
+      _ui(Vec2(static_cast<float>(_config.screenWidth), static_cast<float>(_config.screenHeight))),
       _previous(g_current) {
     g_current = this;
     _audio.Start(!_config.headless);
@@ -59,18 +60,51 @@ void Engine::Frame(float realDelta) {
         _time.fixedTime += Time::kFixedDeltaTime;
         RunFixedStep();
     }
-    // 4. Pointer events on colliders, through the main camera as it stands after the fixed steps.
+    // 4. Pointer events on colliders, through the main camera as it stands after the fixed steps, and UI clicks.
     _pointerEvents.Step(_input, Camera::main());
+    {
+        UiPointer pointer;
+        pointer.pressedThisFrame = _input.ButtonPressed(0);
+        pointer.releasedThisFrame = _input.ButtonReleased(0);
+        pointer.position = pointer.pressedThisFrame ? _input.pressPosition() : _input.pointerPosition();
+        _ui.ProcessPointer(pointer);
+    }
     // 5. Frame handlers, then due routines, then tweens.
     _scene->RunFrameHandlers();
     _scene->routines().Tick();
     _tweens.Tick(_time.deltaTime);
     // 6. After-frame handlers.
     _scene->RunAfterFrameHandlers();
+    // Particle effects advance once every handler has had its chance to play, move or stop them.
+    _particles.Step(dt);
     // 7. Render: added with the renderer.
     // 8. Deferred destruction.
     _scene->FlushDestroyed();
     ++_time.frameCount;
+    // Between frames: a background scene load does one step, and at its last one replaces the scene.
+    StepSceneLoad();
+}
+
+std::shared_ptr<const SceneLoad> Engine::LoadSceneAsync(int buildIndex) {
+    for (auto& load : _sceneLoads)
+        if (load->buildIndex() == buildIndex) return load;
+    const auto& list = buildScenes();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
+        throw ContentError("no scene at build index " + std::to_string(buildIndex) + " in " + kBuildListPath);
+    _sceneLoads.push_back(std::make_shared<SceneLoad>(buildIndex, list[static_cast<size_t>(buildIndex)]));
+    return _sceneLoads.back();
+}
+
+void Engine::StepSceneLoad() {
+    if (_sceneLoads.empty()) return;
+    std::shared_ptr<SceneLoad> load = _sceneLoads.front();
+    try {
+        load->Step(*this);
+    } catch (...) {
+        _sceneLoads.pop_front();
+        throw;
+    }
+    if (load->isDone()) _sceneLoads.pop_front();
 }
 
 void Engine::RunFixedStep() {

@@ -1,11 +1,13 @@
 #pragma once
 // The engine context: the scene and the services every component reaches through Engine::Get(), and the
 // frame function that the platform calls once per frame (never a blocking loop inside the game).
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/SceneLoad.h"
 #include "engine/app/Time.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/Audio.h"
@@ -13,8 +15,10 @@
 #include "engine/input/PointerEvents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ParticleSystems.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -69,10 +73,20 @@ public:
 
     void SetTargetFrameRate(int fps) { _time.targetFrameRate = fps; }
 
+    // Widgets, particle effects and background scene loading.
+    UiSystem& ui() { return _ui; }
+    ParticleSystems& particles() { return _particles; }
+    /// Starts loading the scene at this build index in the background: one step of work between frames,
+    /// then it replaces the running scene. Asking again for a scene already being loaded returns that
+    /// load; a request for another scene runs after the current one. A scene that can't load makes
+    /// Frame throw its ContentError and leaves the running scene as it was.
+    std::shared_ptr<const SceneLoad> LoadSceneAsync(int buildIndex);
+
 private:
     void RunFixedStep();
     /// Tweens of an object die with it, while it is still readable. Every new scene needs this.
     void KillTweensOnRemoval(Scene& scene);
+    void StepSceneLoad();
 
     EngineConfig _config;
     Time _time;
@@ -87,6 +101,9 @@ private:
     std::vector<std::string> _buildScenes;
     int _activeSceneIndex = -1;
     std::string _activeScenePath;
+    UiSystem _ui;
+    ParticleSystems _particles;
+    std::deque<std::shared_ptr<SceneLoad>> _sceneLoads;
     Engine* _previous = nullptr;
 };
 

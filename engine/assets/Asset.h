@@ -23,8 +23,8 @@ using AssetRef = std::shared_ptr<const T>;
 /// The base of data assets: plain records of fields, loaded from a JSON file naming their "type".
 class DataAsset : public Asset {
 public:
-    /// Runs once its fields are read; throws FieldError (a plain message) for values that do not fit together.
-    virtual void Validate() const {}
+    /// After every field was read: checks that span several fields. Throws FieldError with the problem.
+    virtual void OnLoaded() {}
 };
 
 }  // namespace engine

@@ -82,5 +82,32 @@ std::shared_ptr<const Asset> DecodeAsset(const nlohmann::json& j, DecodeContext&
     return ctx.LoadAsset(j.get<std::string>());
 }
 
+// Stored as [reference, method name]: a list, so nested templates shift the reference like any other.
+FieldValue DecodeMethodCall(const nlohmann::json& j, DecodeContext& ctx) {
+    const std::string expected = FieldTraits<MethodCall>::Expected();
+    if (!j.is_object() || j.size() != 2 || !j.contains("target") || !j.contains("method") || !j["method"].is_string())
+        throw FieldError("expected " + expected + ", got " + DescribeJson(j));
+    auto anyComponent = [](const Component*) { return true; };
+    RefValue ref = DecodeRef(j["target"], ctx, anyComponent, "a component reference \"#id/Type\"");
+    if (ref.node < 0) throw FieldError("a method call needs a target, got null");
+    std::string method = j["method"].get<std::string>();
+    const TypeInfo* type = ctx.ComponentTypeOf(ref);
+    if (!type || !type->FindMethod(method)) {
+        std::string known;
+        if (type)
+            for (auto& m : type->methods) known += (known.empty() ? "" : ", ") + m.name;
+        throw FieldError("unknown method \"" + method + "\" of " + (type ? type->name : "that component") +
+                         " (its methods: " + (known.empty() ? "none" : known) + ")");
+    }
+    return {std::vector<FieldValue>{{ref}, {std::move(method)}}};
+}
+
+void ApplyMethodCall(MethodCall& dst, const FieldValue& v, const ApplyContext& ctx) {
+    const auto& parts = std::get<std::vector<FieldValue>>(v.v);
+    Component* c = RefComponent(parts[0], ctx);
+    dst.target = c ? c->Weak<Component>() : WeakRef<Component>();
+    dst.method = c && c->typeInfo() ? c->typeInfo()->FindMethod(std::get<std::string>(parts[1].v)) : nullptr;
+}
+
 }  // namespace detail
 }  // namespace engine

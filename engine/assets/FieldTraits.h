@@ -13,6 +13,7 @@
 namespace engine {
 
 class DecodeContext;
+struct MethodCall;
 
 /// "a string \"abc\"", "the number 3", ... for error messages.
 std::string DescribeJson(const nlohmann::json& j);
@@ -100,6 +101,8 @@ RefValue DecodeRef(const nlohmann::json& j, DecodeContext& ctx, bool (*test)(con
 Object* RefObject(const FieldValue& v, const ApplyContext& ctx);
 Component* RefComponent(const FieldValue& v, const ApplyContext& ctx);
 std::shared_ptr<const Asset> DecodeAsset(const nlohmann::json& j, DecodeContext& ctx);
+FieldValue DecodeMethodCall(const nlohmann::json& j, DecodeContext& ctx);
+void ApplyMethodCall(MethodCall& dst, const FieldValue& v, const ApplyContext& ctx);
 template <class T>
 std::string TypeLabel() {
     if constexpr (requires { T::kTypeLabel; }) return T::kTypeLabel;
@@ -146,6 +149,14 @@ struct FieldTraits<std::shared_ptr<const T>, std::enable_if_t<std::is_base_of_v<
     static void Apply(std::shared_ptr<const T>& dst, const FieldValue& v, const ApplyContext&) {
         dst = std::static_pointer_cast<const T>(std::get<std::shared_ptr<const Asset>>(v.v));
     }
+};
+
+/// A reflected method of a component of the same file: { "target": "#id/Type", "method": "Name" }.
+template <>
+struct FieldTraits<MethodCall> {
+    static std::string Expected() { return "a method call { \"target\": \"#id/Type\", \"method\": \"Name\" }"; }
+    static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return detail::DecodeMethodCall(j, ctx); }
+    static void Apply(MethodCall& dst, const FieldValue& v, const ApplyContext& ctx) { detail::ApplyMethodCall(dst, v, ctx); }
 };
 
 template <class E>

@@ -6,7 +6,7 @@ namespace engine {
 
 SWARM_REGISTER_TYPE(Mesh);
 
-void Mesh::Validate() const {
+void Mesh::OnLoaded() {
     if (triangles.size() % 3 != 0)
         throw FieldError("triangles has " + std::to_string(triangles.size()) + " indices, not a multiple of 3");
     for (int i : triangles)

@@ -15,7 +15,7 @@ public:
     std::vector<int> triangles;
 
     /// Checks that the triangles index existing vertices.
-    void Validate() const override;
+    void OnLoaded() override;
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {

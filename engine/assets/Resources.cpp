@@ -110,11 +110,6 @@ std::shared_ptr<const Asset> Resources::LoadUncached(const std::string& key) {
         asset->_assetPath = key;
         _cache[key] = asset;
         ParseDataAsset(*this, key, j, *type, *asset);
-        try {
-            asset->Validate();
-        } catch (const FieldError& e) {
-            throw ContentError(key + ": " + typeName + ": " + e.what());
-        }
         return asset;
     }
     auto t = std::make_shared<Template>();

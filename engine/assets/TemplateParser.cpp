@@ -77,6 +77,11 @@ public:
 
     std::shared_ptr<const Asset> LoadAsset(const std::string& path) override { return _res.Load(path); }
 
+    const TypeInfo* ComponentTypeOf(const RefValue& ref) override {
+        if (ref.node < 0 || ref.component < 0) return nullptr;
+        return _out.nodes[static_cast<size_t>(ref.node)].components[static_cast<size_t>(ref.component)].type;
+    }
+
 private:
     struct PendingComponent {
         int node;
@@ -327,6 +332,11 @@ void ParseDataAsset(Resources& resources, const std::string& file, const json& r
         } catch (const ContentError& e) {
             throw ContentError(file + ": " + type.name + "." + k + ": " + e.what());
         }
+    }
+    try {
+        out.OnLoaded();
+    } catch (const FieldError& e) {
+        throw ContentError(file + ": " + type.name + ": " + e.what());
     }
 }
 

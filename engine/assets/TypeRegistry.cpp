@@ -10,6 +10,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     return nullptr;
 }
 
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
+    for (auto& m : methods)
+        if (m.name == methodName) return &m;
+    return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Get() {
     static TypeRegistry r;
     return r;

@@ -10,6 +10,9 @@
 //   }
 //
 // and is registered once in its .cpp: `SWARM_REGISTER_TYPE(FireManager);`
+//
+// Components may also list no-argument methods that data can bind to (a button's click action):
+//   t.Method("OnClickNextOrRetryButton", &UIManager::OnClickNextOrRetryButton);
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +35,11 @@ public:
     virtual RefValue ResolveRef(const std::string& text, bool (*componentTest)(const Component*), const std::string& expected) = 0;
     /// Loads another asset by content path.
     virtual std::shared_ptr<const Asset> LoadAsset(const std::string& path) = 0;
+    /// The type of the component a resolved reference names, or null when it names none.
+    virtual const TypeInfo* ComponentTypeOf(const RefValue& ref) {
+        (void)ref;
+        return nullptr;
+    }
 };
 
 struct FieldInfo {
@@ -40,6 +48,22 @@ struct FieldInfo {
     std::function<FieldValue(const nlohmann::json&, DecodeContext&)> decode;
     /// self is the Component* (or DataAsset*) of the object being filled.
     std::function<void(void* self, const FieldValue&, const ApplyContext&)> apply;
+};
+
+/// A reflected member function with no arguments, callable from data.
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component*)> invoke;
+};
+
+/// A reflected method bound to a component in data: `{ "target": "#id/Type", "method": "Name" }`.
+struct MethodCall {
+    WeakRef<Component> target;
+    const MethodInfo* method = nullptr;
+    /// Calls the method on its target; does nothing once the target is gone.
+    void Invoke() const {
+        if (Component* c = target.Get(); c && method) method->invoke(c);
+    }
 };
 
 struct TypeInfo {
@@ -53,8 +77,10 @@ struct TypeInfo {
     /// Whether a component is of this type (or derives from it); null for data assets.
     bool (*test)(const Component*) = nullptr;
     std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
 };
 
 class TypeRegistry {
@@ -123,6 +149,22 @@ public:
             s->*member = (*shared)[static_cast<size_t>(std::get<int>(v.v))].second;
         };
         Replace(std::move(f));
+        return *this;
+    }
+
+    /// A no-argument member function that data can bind to by `name`.
+    template <class C>
+    TypeBuilder& Method(const char* name, void (C::*fn)()) {
+        static_assert(std::is_base_of_v<Component, Self> && std::is_base_of_v<C, Self>, "methods are bound on components");
+        MethodInfo m;
+        m.name = name;
+        m.invoke = [fn](Component* self) { (static_cast<Self*>(self)->*fn)(); };
+        for (auto& existing : _info.methods)
+            if (existing.name == m.name) {
+                existing = std::move(m);
+                return *this;
+            }
+        _info.methods.push_back(std::move(m));
         return *this;
     }
 

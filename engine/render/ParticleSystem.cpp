@@ -1,0 +1,202 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Engine.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+namespace {
+
+constexpr float kGravity = 9.81f;
+// A long frame may span several short cycles; more than this many in one step are dropped.
+constexpr int kMaxCyclesPerStep = 16;
+
+float Number(const nlohmann::json& j, const std::string& expected) {
+    if (!j.is_number()) throw FieldError("expected " + expected + ", got " + DescribeJson(j));
+    return j.get<float>();
+}
+
+}  // namespace
+
+FieldValue FieldTraits<FloatRange>::Decode(const nlohmann::json& j, DecodeContext&) {
+    if (j.is_number()) return {Vec2(j.get<float>())};
+    if (j.is_array() && j.size() == 2) return {Vec2(Number(j[0], Expected()), Number(j[1], Expected()))};
+    throw FieldError("expected " + Expected() + ", got " + DescribeJson(j));
+}
+
+void FieldTraits<FloatRange>::Apply(FloatRange& dst, const FieldValue& v, const ApplyContext&) {
+    Vec2 r = std::get<Vec2>(v.v);
+    dst = {r.x, r.y};
+}
+
+FieldValue FieldTraits<ParticleBurst>::Decode(const nlohmann::json& j, DecodeContext&) {
+    if (!j.is_object() || !j.contains("count") || !j["count"].is_number_integer())
+        throw FieldError("expected " + Expected() + ", got " + DescribeJson(j));
+    for (auto& [k, v] : j.items())
+        if (k != "time" && k != "count") throw FieldError("unknown key \"" + k + "\" in a burst (it has \"time\" and \"count\")");
+    float time = j.contains("time") ? Number(j["time"], Expected()) : 0.0f;
+    int count = j["count"].get<int>();
+    if (count < 0) throw FieldError("a burst's count can't be negative, got " + std::to_string(count));
+    return {std::vector<FieldValue>{{time}, {count}}};
+}
+
+void FieldTraits<ParticleBurst>::Apply(ParticleBurst& dst, const FieldValue& v, const ApplyContext&) {
+    const auto& parts = std::get<std::vector<FieldValue>>(v.v);
+    dst.time = std::get<float>(parts[0].v);
+    dst.count = std::get<int>(parts[1].v);
+}
+
+ParticleSystem::~ParticleSystem() {
+    if (_registry) _registry->Remove(this);
+}
+
+void ParticleSystem::OnCreate() {
+    // Children play on their own creation, as their own flag says.
+    if (playOnCreate) Play(false);
+}
+
+void ParticleSystem::OnDisabled() {
+    _playing = _emitting = false;
+    _particles.clear();
+    if (_registry) _registry->Remove(this);
+}
+
+template <class Fn>
+void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn&& fn) {
+    if (!withChildren) {
+        fn(*this);
+        return;
+    }
+    std::vector<ParticleSystem*> all;
+    gameObject().GetComponentsInChildren(all, true);
+    for (ParticleSystem* p : all) fn(*p);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        if (!p.isActiveAndEnabled() || p._emitting) return;
+        if (!p._hasPlayed) p._rng.seed(static_cast<std::uint32_t>(p.GetInstanceID()));
+        p._hasPlayed = true;
+        p._playing = p._emitting = true;
+        p._time = 0;
+        p._rateCarry = 0;
+        if (p._particles.capacity() == 0) p._particles.reserve(static_cast<size_t>(std::clamp(p.maxParticles, 0, 64)));
+        p.Register();
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren, bool clear) {
+    ForSelfAndChildren(withChildren, [clear](ParticleSystem& p) {
+        p._playing = p._emitting = false;
+        if (clear) p._particles.clear();
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p._particles.clear(); });
+}
+
+void ParticleSystem::Register() {
+    if (_registry || !Engine::HasCurrent()) return;
+    Engine::Get().particles().Add(this);
+}
+
+float ParticleSystem::Pick(FloatRange r) {
+    float u = static_cast<float>(_rng() - std::minstd_rand::min()) / static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
+    return r.min + (r.max - r.min) * u;
+}
+
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+    return {startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
+            startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+}
+
+void ParticleSystem::Emit(int count) {
+    count = std::min(count, maxParticles - particleCount());
+    if (count <= 0) return;
+    const bool world = simulationSpace == SimulationSpace::World;
+    const Vec3 origin = world ? transform().position() : Vec3(0);
+    const Quat rotation = world ? transform().rotation() : Quat(1, 0, 0, 0);
+    constexpr float kTwoPi = 6.28318530718f;
+    for (int i = 0; i < count; ++i) {
+        Vec3 dir, offset;
+        if (shape == ParticleShape::Cone) {
+            float cosMax = std::cos(glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f)));
+            float cosTheta = Pick({cosMax, 1});
+            float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
+            float phi = Pick({0, kTwoPi});
+            dir = {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+            float r = shapeRadius * std::sqrt(Pick({0, 1}));
+            float psi = Pick({0, kTwoPi});
+            offset = {r * std::cos(psi), r * std::sin(psi), 0};
+        } else {
+            float z = Pick({-1, 1});
+            float s = std::sqrt(std::max(0.0f, 1 - z * z));
+            float phi = Pick({0, kTwoPi});
+            dir = {s * std::cos(phi), s * std::sin(phi), shape == ParticleShape::Hemisphere ? std::abs(z) : z};
+            offset = dir * (shapeRadius * Pick({0, 1}));
+        }
+        Particle p;
+        p.position = origin + rotation * offset;
+        p.velocity = rotation * dir * Pick(startSpeed);
+        p.lifetime = Pick(startLifetime);
+        p.size = Pick(startSize);
+        _particles.push_back(p);
+    }
+}
+
+void ParticleSystem::EmitOver(float from, float to) {
+    for (const ParticleBurst& b : bursts)
+        if (b.time >= from && b.time < to) Emit(b.count);
+    _rateCarry += std::max(0.0f, rateOverTime) * (to - from);
+    // Frame times summed in float fall a hair short of a cycle's length: don't lose its last particle.
+    int n = static_cast<int>(_rateCarry + 1e-3f);
+    _rateCarry -= static_cast<float>(n);
+    Emit(n);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    Vec3 gravity(0, -kGravity * gravityModifier, 0);
+    if (simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
+    for (size_t i = 0; i < _particles.size();) {
+        Particle& p = _particles[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = _particles.back();
+            _particles.pop_back();
+            continue;
+        }
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+    if (!_emitting) return;
+    // Newly emitted particles start at age 0: they move from the next step on.
+    const float length = std::max(duration, 1e-3f);
+    float remaining = dt;
+    for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle) {
+        float end = _time + remaining;
+        if (end < length) {
+            EmitOver(_time, end);
+            _time = end;
+            return;
+        }
+        EmitOver(_time, length);
+        remaining = end - length;
+        if (!looping) {
+            _time = length;
+            _emitting = false;
+            return;
+        }
+        _time = 0;
+        _rateCarry = 0;
+        if (remaining <= 0) return;
+    }
+}
+
+SWARM_REGISTER_TYPE(ParticleSystem);
+
+}  // namespace engine
