@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "game/shell/IManager.h"
 
@@ -10,6 +11,8 @@ public:
     static inline bool IsLevelEnded = false;
     /// Horizontal plane through this object's position at its creation; pointer rays meet it.
     static inline engine::Plane GroundPlane;
+    /// The engine's main camera, cached at every Initialize.
+    static inline engine::Camera* MainCamera = nullptr;
 
     void OnCreate() override;
     void Initialize() override;
