@@ -17,6 +17,7 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR    where saved settings and player data live (also $SWARMSHOT_DATA_DIR)\n"
            "  --content DIR     the content folder (default: the one the game was built with)\n"
            "  --seed N          seed of the shared random generator (headless default: 0)\n"
+           "  --screenshot FILE save the run's last frame as a PNG (headless runs render offscreen at 540x960)\n"
            "  --help            show this text\n"
            "exit codes: 0 done, 1 content or runtime error, 2 bad usage, 3 run did not finish in its limit\n";
 }
@@ -64,6 +65,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.seed = n;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            cl.screenshot = v;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -11,6 +11,7 @@ struct CommandLine {
     std::string dataDir;     // empty: the environment or the platform default
     std::string contentDir;  // empty: the built-in default
     std::optional<unsigned> seed;
+    std::string screenshot;  // empty: none; else the PNG saved of the run's last frame
 
     /// Parses argv; on failure returns nullopt and sets error to a one-line reason.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
