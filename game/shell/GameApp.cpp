@@ -34,7 +34,7 @@ fs::path DefaultContentDir(const char* argv0) {
 }
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "swarmshot: %s\n%s", message.c_str(), CommandLine::Usage());
+    std::fprintf(stderr, "swarmshot: %s\n(swarmshot --help lists the options)\n", message.c_str());
     return ExitCode::Usage;
 }
 
