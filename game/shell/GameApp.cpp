@@ -1,9 +1,12 @@
 #include "game/shell/GameApp.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "engine/app/Engine.h"
 #include "engine/assets/ContentError.h"
@@ -11,6 +14,9 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "game/shell/GameTrace.h"
+#include "game/shell/InputScript.h"
+#include "game/shell/PlaySession.h"
 
 namespace fs = std::filesystem;
 
@@ -29,52 +35,49 @@ fs::path DefaultContentDir(const char* argv0) {
     return SWARMSHOT_CONTENT_DIR;
 }
 
-// A headless run asked for a screenshot draws offscreen at its virtual screen size; others draw nothing.
-std::unique_ptr<engine::Window> OpenScreenshotTarget(const CommandLine& cl, engine::Engine& eng) {
-    if (cl.screenshot.empty()) return nullptr;
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "swarmshot: %s\n(swarmshot --help lists the options)\n", message.c_str());
+    return ExitCode::Usage;
+}
+
+// The one trace sink of a run, for as long as the run lasts.
+struct SinkScope {
+    explicit SinkScope(GameTrace::Sink sink) { GameTrace::SetSink(std::move(sink)); }
+    ~SinkScope() { GameTrace::SetSink({}); }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Where the run draws: a window when playing, an offscreen context when a headless run wants a
+// screenshot (at its virtual screen size), nothing otherwise. Throws when the target can't open.
+std::unique_ptr<engine::Window> OpenRenderTarget(const CommandLine& cl, engine::Engine& eng) {
+    if (cl.headless && cl.screenshot.empty()) return nullptr;
     engine::WindowConfig wc;
-    wc.offscreen = true;
-    wc.width = eng.config().screenWidth;
-    wc.height = eng.config().screenHeight;
+    if (cl.headless) {
+        wc.offscreen = true;
+        wc.width = eng.config().screenWidth;
+        wc.height = eng.config().screenHeight;
+    }
     std::string error;
     auto window = engine::Window::Open(wc, error);
-    if (!window) throw std::runtime_error("can't render the screenshot offscreen: " + error);
+    if (!window) throw std::runtime_error(cl.headless ? "can't render the screenshot offscreen: " + error : error + " (try --headless)");
     eng.SetRenderer(&window->renderer());
+    eng.SetScreenSize(window->drawableWidth(), window->drawableHeight());
+    if (!cl.headless) eng.SetTargetFrameRate(60);
     return window;
 }
 
 // Saves the frame just drawn, if the run was asked for one.
-void SaveScreenshot(const CommandLine& cl, engine::Window* window) {
-    if (cl.screenshot.empty() || !window) return;
+void SaveScreenshot(const CommandLine& cl, engine::Engine& eng, engine::Window* window) {
+    if (cl.screenshot.empty() || !window || eng.time().frameCount == 0) return;
     std::string error;
     if (!window->SaveScreenshot(cl.screenshot, error)) throw std::runtime_error(error);
 }
-
-// Play in a window: the platform's loop calls the game's frame until the player quits or --frames ends.
-int RunWindowedGame(const CommandLine& cl, engine::Engine& eng) {
-    std::string error;
-    auto window = engine::Window::Open({}, error);
-    if (!window) {
-        std::fprintf(stderr, "swarmshot: %s (try --headless)\n", error.c_str());
-        return ExitCode::RuntimeError;
-    }
-    eng.SetRenderer(&window->renderer());
-    eng.SetScreenSize(window->drawableWidth(), window->drawableHeight());
-    eng.SetTargetFrameRate(60);
-    eng.LoadScene(0);
-    long frame = 0;
-    engine::RunWindowed(*window, eng, [&](float realDelta) {
-        eng.Frame(realDelta);
-        ++frame;
-        return !g_stop && !(cl.frames && frame >= *cl.frames);
-    });
-    SaveScreenshot(cl, window.get());
-    eng.SetRenderer(nullptr);
-    return ExitCode::Done;
-}
 }  // namespace
 
-int RunGame(const CommandLine& cl, const char* argv0) {
+int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
     engine::EngineConfig config;
     config.contentRoot = cl.contentDir.empty() ? DefaultContentDir(argv0) : fs::path(cl.contentDir);
     config.dataDir = engine::Prefs::ResolveDataDir(cl.dataDir);
@@ -88,20 +91,89 @@ int RunGame(const CommandLine& cl, const char* argv0) {
     else if (cl.headless) engine::Random::Seed(0);
     else engine::Random::SeedFromEntropy();
 
+    std::optional<InputScript> script;
+    if (!cl.scriptFile.empty()) {
+        std::string error;
+        script = InputScript::Load(cl.scriptFile, error);
+        if (!script) return UsageError("--script: " + error);
+    }
+    std::unique_ptr<std::FILE, FileCloser> trace;
+    if (!cl.traceFile.empty()) {
+        trace.reset(std::fopen(cl.traceFile.c_str(), "w"));
+        if (!trace) return UsageError("--trace: can't write " + cl.traceFile);
+    }
+
+    PlayOptions play;
+    if (cl.hold) play.hold = engine::Vec2(cl.hold->x, cl.hold->y);
+    play.untilEnd = cl.untilEnd;
+    play.levels = cl.levels.value_or(1);
+    if (cl.timeout) play.timeout = cl.timeout;
+    else if (cl.untilEnd) play.timeout = CommandLine::kDefaultTimeout;
+    PlaySession session(play, summaryOut);
+
+    // One sink fans every event out: the trace file (flushed per line, so a crash loses little), then the
+    // session that prints summaries and drives --hold and --until-end.
+    SinkScope sinkScope([&](const nlohmann::json& event) {
+        if (trace) {
+            std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+            std::fputs(line.c_str(), trace.get());
+            std::fflush(trace.get());
+        }
+        session.OnEvent(event);
+    });
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     try {
         engine::Engine eng(config);
-        if (!cl.headless) return RunWindowedGame(cl, eng);
-        auto screenshotTarget = OpenScreenshotTarget(cl, eng);
-        eng.LoadScene(0);
-        for (long frame = 0; !g_stop; ++frame) {
-            if (cl.frames && frame >= *cl.frames) break;
-            eng.Frame(engine::Time::kHeadlessFrameTime);
+        // Overrides go in before anything is parsed and are checked whole now, so a bad one is a usage
+        // error before the game runs.
+        try {
+            for (const auto& set : cl.sets)
+                eng.resources().AddFieldOverride(set.file.empty() ? kGameScenePath : set.file, set.type, set.field, set.value);
+            eng.resources().CheckFieldOverrides();
+        } catch (const engine::FieldOverrideError& e) {
+            return UsageError(std::string("--set: ") + e.what());
         }
-        SaveScreenshot(cl, screenshotTarget.get());
+        auto target = OpenRenderTarget(cl, eng);
+        eng.LoadScene(0);
+        if (cl.frames && *cl.frames == 0) return ExitCode::Done;
+        // One frame of the run, from the frame time the platform measured (fixed in headless runs); an
+        // exit code once the run is over.
+        auto step = [&](float measured) -> std::optional<int> {
+            long frame = eng.time().frameCount;
+            float dt = script ? script->FrameTime(frame, measured) : measured;
+            if (script) {
+                // A "t" line is due in the first frame whose game time reaches it, worked out as the frame will.
+                float timeAfter = eng.time().time + std::clamp(dt, 0.0f, engine::Time::kMaximumDeltaTime);
+                script->PostDue(frame, timeAfter, eng.input(), eng.ui().screenSize());
+            }
+            session.BeforeFrame(eng);
+            eng.Frame(dt);
+            switch (session.AfterFrame(eng)) {
+            case PlaySession::Status::Running: break;
+            case PlaySession::Status::Done: return ExitCode::Done;
+            case PlaySession::Status::TimedOut:
+                std::fprintf(stderr, "swarmshot: %s\n", session.message().c_str());
+                return ExitCode::Unfinished;
+            }
+            if (cl.frames && eng.time().frameCount >= *cl.frames) {
+                if (cl.untilEnd) std::fprintf(stderr, "swarmshot: stopped after %ld frames, before the end\n", eng.time().frameCount);
+                return ExitCode::Done;
+            }
+            if (g_stop) return ExitCode::Done;
+            return std::nullopt;
+        };
+        std::optional<int> code;
+        if (cl.headless) {
+            while (!code) code = step(engine::Time::kHeadlessFrameTime);
+        } else {
+            engine::RunWindowed(*target, eng, [&](float realDelta) { return !(code = step(realDelta)); });
+        }
+        SaveScreenshot(cl, eng, target.get());
         eng.SetRenderer(nullptr);
+        return code.value_or(ExitCode::Done);
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "swarmshot: content error: %s\n", e.what());
         return ExitCode::RuntimeError;
