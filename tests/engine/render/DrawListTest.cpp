@@ -1,0 +1,127 @@
+// What the renderer is handed each frame: renderers grouped by mesh (one instanced draw per mesh, see-
+// through ones after the solid ones), only those that are shown, blob shadows on the collider below,
+// ribbons in their sorting order with their colours, one quad per live particle.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "tests/support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+
+const char* kScene = R"({ "name": "Draw", "objects": [
+  { "name": "Ground", "position": [0, -0.5, 0], "scale": [20, 1, 20],
+    "components": [ { "type": "BoxCollider" }, { "type": "MeshRenderer", "mesh": "box" } ] },
+  { "name": "Swarm", "position": [10, 0, 0] },
+  { "name": "Glass", "components": [ { "type": "MeshRenderer", "mesh": "sphere", "color": [1, 1, 1, 0.5] } ] },
+  { "name": "Hidden", "active": false, "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
+  { "name": "Off", "components": [ { "type": "MeshRenderer", "mesh": "sphere", "enabled": false } ] },
+  { "name": "Typo", "components": [ { "type": "MeshRenderer", "mesh": "spere" } ] },
+  { "name": "Low", "position": [0, 0.5, 0], "components": [ { "type": "MeshRenderer", "mesh": "sphere", "castShadow": true } ] },
+  { "name": "High", "position": [2, 3.5, 0], "components": [ { "type": "MeshRenderer", "mesh": "sphere", "castShadow": true } ] },
+  { "name": "OverNothing", "position": [100, 0.5, 0],
+    "components": [ { "type": "MeshRenderer", "mesh": "sphere", "castShadow": true } ] },
+  { "name": "Inner", "components": [ { "type": "LineRenderer", "sortingOrder": 1, "points": [[0, 0, 0], [0, 0, 1], [0, 0, 3]],
+      "startWidth": 0.2, "endWidth": 0.6, "startColor": "#FF0000", "endColor": "#0000FF" } ] },
+  { "name": "Border", "components": [ { "type": "LineRenderer", "points": [[0, 0, 0], [0, 0, 3]], "startColor": "#00FF00", "endColor": "#00FF00" } ] },
+  { "name": "Puff", "components": [ { "type": "ParticleSystem", "rateOverTime": 0, "startLifetime": 5,
+      "bursts": [ { "time": 0, "count": 7 } ] } ] }
+] })";
+
+struct DrawListTest : ::testing::Test {
+    test::TestEngine eng;
+    DrawList list;
+    void SetUp() override {
+        eng.content().Write("scenes/Draw.json", kScene);
+        eng->LoadScene("scenes/Draw.json");
+        Transform& swarm = eng.scene().FindRoot("Swarm")->transform;
+        for (int i = 0; i < 2000; ++i) {
+            Object& o = eng.scene().CreateObject("Projectile", &swarm);
+            o.transform.SetLocalPosition(Vec3(0, 0, static_cast<float>(i)));
+            o.AddComponent<MeshRenderer>()->mesh = "sphere";
+        }
+        eng.Frames(1);
+        CollectDrawList(*eng, Vec3(1, 0, 0), Vec3(0, 1, 0), list);
+    }
+};
+
+TEST_F(DrawListTest, RenderersShownAreBatchedByMeshWithSeeThroughOnesLast) {
+    ASSERT_EQ(list.batches.size(), 3u);
+    const MeshData* sphere = BuiltinMesh("sphere");
+    const MeshData* box = BuiltinMesh("box");
+    // In the order first met: the ground's box, then every solid sphere in one batch, then the glass.
+    EXPECT_EQ(list.batches[0].mesh, box);
+    EXPECT_EQ(list.batches[0].instances.size(), 1u);
+    EXPECT_EQ(list.batches[1].mesh, sphere);
+    EXPECT_EQ(list.batches[1].instances.size(), 2000u + 3u) << "the swarm and the three shadow casters, not Hidden or Off";
+    EXPECT_FALSE(list.batches[1].transparent);
+    EXPECT_EQ(list.batches[2].mesh, sphere);
+    EXPECT_TRUE(list.batches[2].transparent);
+    EXPECT_EQ(list.batches[2].instances.size(), 1u);
+    // An instance carries its world pose through its parents.
+    bool found = false;
+    for (const MeshInstance& m : list.batches[1].instances)
+        if (glm::length(Vec3(m.model[3]) - Vec3(10, 0, 1999)) < 1e-4f) found = true;
+    EXPECT_TRUE(found) << "the last projectile at the swarm's offset";
+}
+
+TEST_F(DrawListTest, AnUnknownMeshIsSaidOnceAndSkipped) {
+    LogCapture log;
+    DrawList again;
+    CollectDrawList(*eng, Vec3(1, 0, 0), Vec3(0, 1, 0), again);
+    EXPECT_EQ(again.InstanceCount(), list.InstanceCount());
+    EXPECT_EQ(log.Text(), "") << "said once, when first met";
+    eng.scene().FindRoot("Typo")->GetComponent<MeshRenderer>()->mesh = "wedg";
+    CollectDrawList(*eng, Vec3(1, 0, 0), Vec3(0, 1, 0), again);
+    EXPECT_TRUE(log.Contains("Typo: MeshRenderer.mesh \"wedg\" is neither a shape")) << log.Text();
+    EXPECT_TRUE(log.Contains("wedge")) << "the message lists the shapes";
+}
+
+TEST_F(DrawListTest, ShadowsLieOnTheColliderBelowAndFadeWithHeight) {
+    ASSERT_EQ(list.shadows.size(), 2u) << "nothing below OverNothing";
+    const ShadowBlob& low = list.shadows[0].position.x < 1 ? list.shadows[0] : list.shadows[1];
+    const ShadowBlob& high = &low == &list.shadows[0] ? list.shadows[1] : list.shadows[0];
+    EXPECT_NEAR(low.position.y, 0.01f, 1e-3f);
+    EXPECT_NEAR(low.position.x, 0, 1e-4f);
+    EXPECT_NEAR(high.position.x, 2, 1e-4f);
+    EXPECT_NEAR(high.position.y, 0.01f, 1e-3f);
+    EXPECT_GT(low.alpha, high.alpha);
+    EXPECT_GT(high.alpha, 0);
+    EXPECT_NEAR(low.normal.y, 1, 1e-4f);
+}
+
+TEST_F(DrawListTest, RibbonsComeInSortingOrderWithTheirWidthsAndColours) {
+    // Border (order 0, one segment) first, then Inner (order 1, two segments): six vertices a segment.
+    ASSERT_EQ(list.lines.size(), 6u * 3u);
+    EXPECT_EQ(list.lines[0].color, (Color{0, 1, 0, 1}));
+    // A segment's six vertices are its corners 0, 1, 2, 0, 2, 3: 0-1 across its start, 3-2 across its end.
+    const ColorVertex* inner = &list.lines[6];
+    // Across the start: the start width, in red; at the far end: the end width, in blue.
+    EXPECT_NEAR(glm::length(inner[1].position - inner[0].position), 0.2f, 1e-4f);
+    EXPECT_EQ(inner[0].color, (Color{1, 0, 0, 1}));
+    const ColorVertex* last = &list.lines[12];
+    EXPECT_NEAR(glm::length(last[2].position - last[5].position), 0.6f, 1e-4f);
+    EXPECT_NEAR(last[2].color.b, 1, 1e-5f);
+    // The joint at z = 1 is a third of the way along: colour and width blend by length, not by point.
+    EXPECT_NEAR(inner[2].color.r, 2.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(inner[2].position - inner[5].position), 0.2f + 0.4f / 3.0f, 1e-4f);
+    // Path lines lie flat: they widen sideways, not upwards.
+    EXPECT_NEAR(inner[0].position.y, 0, 1e-5f);
+}
+
+TEST_F(DrawListTest, EveryLiveParticleIsOneCameraFacingQuad) {
+    auto* puff = eng.scene().FindRoot("Puff")->GetComponent<ParticleSystem>();
+    ASSERT_EQ(puff->particleCount(), 7);
+    ASSERT_EQ(list.particles.size(), 7u * 6u);
+    // The quad spans the particle's size along the camera's right and up.
+    const Particle& p = puff->particles()[0];
+    Vec3 across = list.particles[1].position - list.particles[0].position;
+    EXPECT_NEAR(glm::length(across), p.size, 1e-4f);
+    EXPECT_NEAR(across.y, 0, 1e-5f);
+}
+
+}  // namespace
