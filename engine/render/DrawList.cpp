@@ -16,7 +16,7 @@ namespace {
 constexpr float kShadowReach = 30;    // metres below an object that a shadow still lands
 constexpr float kShadowFadeHeight = 6;  // the shadow fades out over this height above the surface
 
-void CollectMeshes(Engine& engine, DrawList& out) {
+void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
     const Scene& running = engine.scene();
     std::unordered_map<std::uint64_t, size_t> opaque, transparent;
     std::vector<MeshBatch> seeThrough;
@@ -24,13 +24,18 @@ void CollectMeshes(Engine& engine, DrawList& out) {
         if (&r->scene() != &running || !r->isActiveAndEnabled() || r->color.a <= 0) continue;
         const MeshData* mesh = r->Resolve();
         if (!mesh || mesh->indices.empty()) continue;
+        const Transform& t = r->transform();
+        const Mat4& model = t.localToWorldMatrix();
+        if (mesh->coarse) {
+            float size = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            if (size < view.coarseBelow * glm::length(Vec3(model[3]) - view.position)) mesh = mesh->coarse;
+        }
         bool clear = r->color.a < 1;
         auto& index = clear ? transparent : opaque;
         auto& list = clear ? seeThrough : out.batches;
         auto [it, added] = index.try_emplace(mesh->serial, list.size());
         if (added) list.push_back({mesh, clear, {}});
-        const Transform& t = r->transform();
-        list[it->second].instances.push_back({t.localToWorldMatrix(), r->color});
+        list[it->second].instances.push_back({model, r->color});
         if (!r->castShadow) continue;
         Vec3 scale = t.lossyScale();
         Ray down{t.position(), Vec3(0, -1, 0)};
@@ -111,14 +116,14 @@ size_t DrawList::InstanceCount() const {
     return n;
 }
 
-void CollectDrawList(Engine& engine, Vec3 cameraRight, Vec3 cameraUp, DrawList& out) {
+void CollectDrawList(Engine& engine, const ViewPoint& view, DrawList& out) {
     out.batches.clear();
     out.shadows.clear();
     out.lines.clear();
     out.particles.clear();
-    CollectMeshes(engine, out);
+    CollectMeshes(engine, view, out);
     CollectLines(engine, out);
-    CollectParticles(engine, cameraRight, cameraUp, out);
+    CollectParticles(engine, view.right, view.up, out);
 }
 
 }  // namespace engine

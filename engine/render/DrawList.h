@@ -50,9 +50,17 @@ struct DrawList {
     size_t InstanceCount() const;
 };
 
+/// The camera as the draw list needs it.
+struct ViewPoint {
+    Vec3 position{0};
+    Vec3 right{1, 0, 0};
+    Vec3 up{0, 1, 0};
+    /// A round shape whose size is below this share of its distance draws its coarse version.
+    float coarseBelow = 0.06f;
+};
+
 /// Gathers what the running scene shows: enabled renderers on active objects of the engine's scene.
-/// Blob shadows are cast straight down onto the nearest solid collider. cameraRight and cameraUp turn
-/// particle quads towards the camera.
-void CollectDrawList(Engine& engine, Vec3 cameraRight, Vec3 cameraUp, DrawList& out);
+/// Blob shadows are cast straight down onto the nearest solid collider. Particle quads face the camera.
+void CollectDrawList(Engine& engine, const ViewPoint& view, DrawList& out);
 
 }  // namespace engine

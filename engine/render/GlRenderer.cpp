@@ -36,7 +36,11 @@ out vec3 vNormal;
 out vec4 vColor;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The inverse transpose of a rotation-and-scale matrix, without inverting: scale the normal by the
+    // inverse square of each axis's length.
+    mat3 m = mat3(model);
+    vec3 axisScale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(axisScale2, vec3(1e-12)));
     vColor = aColor;
     gl_Position = uViewProj * model * vec4(aPosition, 1.0);
 }
@@ -283,7 +287,7 @@ void GlRenderer::Render(Engine& engine) {
     if (Camera* camera = Camera::main()) {
         viewProj = camera->projectionMatrix() * camera->viewMatrix();
         const Transform& t = camera->transform();
-        CollectDrawList(engine, t.right(), t.up(), _list);
+        CollectDrawList(engine, {t.position(), t.right(), t.up()}, _list);
         _stats.meshInstances = _list.InstanceCount();
         _stats.particles = _list.particles.size() / 6;
 

@@ -75,6 +75,14 @@ public:
     }
 };
 
+// Keys of the coarse versions in the shape table (not names content can use: they hold a space).
+std::string_view CoarseName(std::string_view name) {
+    static const std::map<std::string_view, std::string_view> names = {
+        {"cylinder", "cylinder coarse"}, {"sphere", "sphere coarse"}, {"capsule", "capsule coarse"},
+        {"ring", "ring coarse"}, {"tube", "tube coarse"}};
+    return names.at(name);
+}
+
 Vec3 Around(float u, float radius, float y) {
     float a = 2 * kPi * u;
     return {std::cos(a) * radius, y, std::sin(a) * radius};
@@ -107,18 +115,17 @@ MeshData MakeWedge() {
     return b.mesh;
 }
 
-MeshData MakeCylinder() {
+MeshData MakeCylinder(int sides) {
     Builder b;
-    const int sides = 24;
     b.Grid(1, sides, [](float r, float c) { return std::pair{Around(c, 0.5f, r - 0.5f), Around(c, 1, 0)}; });
     b.Disc(0.5f, 0.5f, 0, 1, sides);
     b.Disc(-0.5f, 0.5f, 0, -1, sides);
     return b.mesh;
 }
 
-MeshData MakeSphere() {
+MeshData MakeSphere(int rows, int cols) {
     Builder b;
-    b.Grid(16, 24, [](float r, float c) {
+    b.Grid(rows, cols, [](float r, float c) {
         float polar = kPi * r;
         Vec3 n = Around(c, std::sin(polar), -std::cos(polar));
         return std::pair{n * 0.5f, n};
@@ -126,24 +133,24 @@ MeshData MakeSphere() {
     return b.mesh;
 }
 
-MeshData MakeCapsule() {
+MeshData MakeCapsule(int rows, int cols) {
     Builder b;
     // Two half spheres of radius 0.5 whose centres sit at y = ±0.5, joined by the straight part.
     for (float half : {0.0f, 1.0f})
-        b.Grid(8, 24, [half](float r, float c) {
+        b.Grid(rows, cols, [half](float r, float c) {
             float polar = kPi * 0.5f * (r + half);
             Vec3 n = Around(c, std::sin(polar), -std::cos(polar));
             return std::pair{n * 0.5f + Vec3(0, half > 0 ? 0.5f : -0.5f, 0), n};
         });
-    b.Grid(1, 24, [](float r, float c) { return std::pair{Around(c, 0.5f, r - 0.5f), Around(c, 1, 0)}; });
+    b.Grid(1, cols, [](float r, float c) { return std::pair{Around(c, 0.5f, r - 0.5f), Around(c, 1, 0)}; });
     b.mesh.halfHeight = 1;
     return b.mesh;
 }
 
-MeshData MakeRing() {
+MeshData MakeRing(int rows, int cols) {
     Builder b;
     const float rim = 0.1f, centre = 0.5f - rim;
-    b.Grid(12, 32, [&](float r, float c) {
+    b.Grid(rows, cols, [&](float r, float c) {
         float a = 2 * kPi * r;
         Vec3 out = Around(c, 1, 0);
         Vec3 n = out * std::cos(a) + Vec3(0, std::sin(a), 0);
@@ -163,9 +170,8 @@ MeshData MakeQuad() {
     return b.mesh;
 }
 
-MeshData MakeTube() {
+MeshData MakeTube(int sides) {
     Builder b;
-    const int sides = 24;
     const float outer = 0.5f, inner = 0.45f;
     b.Grid(1, sides, [&](float r, float c) { return std::pair{Around(c, outer, r - 0.5f), Around(c, 1, 0)}; });
     b.Grid(1, sides, [&](float r, float c) { return std::pair{Around(c, inner, r - 0.5f), -Around(c, 1, 0)}; });
@@ -186,16 +192,24 @@ const MeshData* BuiltinMesh(std::string_view name) {
         std::map<std::string_view, MeshData, std::less<>> m;
         m["box"] = MakeBox();
         m["wedge"] = MakeWedge();
-        m["cylinder"] = MakeCylinder();
-        m["sphere"] = MakeSphere();
-        m["capsule"] = MakeCapsule();
-        m["ring"] = MakeRing();
-        m["torus"] = m["ring"];
         m["quad"] = MakeQuad();
-        m["tube"] = MakeTube();
+        // Round shapes come with a coarse version for when they are small on screen.
+        auto withCoarse = [&](const char* name, MeshData fine, MeshData coarse) {
+            m[std::string_view(name)] = std::move(fine);
+            MeshData& c = m[CoarseName(name)];
+            c = std::move(coarse);
+            m[std::string_view(name)].coarse = &c;
+        };
+        withCoarse("cylinder", MakeCylinder(24), MakeCylinder(8));
+        withCoarse("sphere", MakeSphere(16, 24), MakeSphere(5, 8));
+        withCoarse("capsule", MakeCapsule(8, 24), MakeCapsule(2, 8));
+        withCoarse("ring", MakeRing(12, 32), MakeRing(4, 12));
+        withCoarse("tube", MakeTube(24), MakeTube(10));
+        m["torus"] = m["ring"];
         return m;
     }();
     auto it = meshes.find(name);
+    if (name.find(' ') != std::string_view::npos) return nullptr;  // the coarse versions go only by their shape
     return it == meshes.end() ? nullptr : &it->second;
 }
 

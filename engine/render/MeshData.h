@@ -24,6 +24,8 @@ struct MeshData {
     float halfHeight = 0.5f;
     /// Drawn from both sides (open or flat shapes).
     bool twoSided = false;
+    /// A cheaper version for when the shape is small on screen (thousands of projectiles), or null.
+    const MeshData* coarse = nullptr;
     /// Unique per built mesh (copies share it): the renderer's key for the mesh's GPU buffers.
     std::uint64_t serial = 0;
 };

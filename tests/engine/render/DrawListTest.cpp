@@ -32,6 +32,13 @@ const char* kScene = R"({ "name": "Draw", "objects": [
       "bursts": [ { "time": 0, "count": 7 } ] } ] }
 ] })";
 
+// A camera at the origin that draws every shape in full.
+ViewPoint Whole() {
+    ViewPoint v;
+    v.coarseBelow = 0;
+    return v;
+}
+
 struct DrawListTest : ::testing::Test {
     test::TestEngine eng;
     DrawList list;
@@ -45,7 +52,7 @@ struct DrawListTest : ::testing::Test {
             o.AddComponent<MeshRenderer>()->mesh = "sphere";
         }
         eng.Frames(1);
-        CollectDrawList(*eng, Vec3(1, 0, 0), Vec3(0, 1, 0), list);
+        CollectDrawList(*eng, Whole(), list);
     }
 };
 
@@ -69,14 +76,34 @@ TEST_F(DrawListTest, RenderersShownAreBatchedByMeshWithSeeThroughOnesLast) {
     EXPECT_TRUE(found) << "the last projectile at the swarm's offset";
 }
 
+TEST_F(DrawListTest, RoundShapesFarAwayForTheirSizeDrawCoarse) {
+    ViewPoint view;  // at the origin, coarse below 6% of the distance
+    DrawList far;
+    CollectDrawList(*eng, view, far);
+    const MeshData* sphere = BuiltinMesh("sphere");
+    ASSERT_NE(sphere->coarse, nullptr);
+    EXPECT_LT(sphere->coarse->indices.size() * 4, sphere->indices.size());
+    size_t fine = 0, coarse = 0;
+    for (const MeshBatch& b : far.batches) {
+        if (b.transparent) continue;
+        if (b.mesh == sphere) fine += b.instances.size();
+        if (b.mesh == sphere->coarse) coarse += b.instances.size();
+    }
+    // Unit spheres at (10, 0, z) are coarse from 16.7 m away, z >= 14; of the casters Low and High stand
+    // close, OverNothing 100 m away.
+    EXPECT_EQ(fine, 14u + 2u);
+    EXPECT_EQ(coarse, 2000u - 14u + 1u);
+    EXPECT_EQ(far.InstanceCount(), list.InstanceCount());
+}
+
 TEST_F(DrawListTest, AnUnknownMeshIsSaidOnceAndSkipped) {
     LogCapture log;
     DrawList again;
-    CollectDrawList(*eng, Vec3(1, 0, 0), Vec3(0, 1, 0), again);
+    CollectDrawList(*eng, Whole(), again);
     EXPECT_EQ(again.InstanceCount(), list.InstanceCount());
     EXPECT_EQ(log.Text(), "") << "said once, when first met";
     eng.scene().FindRoot("Typo")->GetComponent<MeshRenderer>()->mesh = "wedg";
-    CollectDrawList(*eng, Vec3(1, 0, 0), Vec3(0, 1, 0), again);
+    CollectDrawList(*eng, Whole(), again);
     EXPECT_TRUE(log.Contains("Typo: MeshRenderer.mesh \"wedg\" is neither a shape")) << log.Text();
     EXPECT_TRUE(log.Contains("wedge")) << "the message lists the shapes";
 }
