@@ -1,14 +1,20 @@
 #pragma once
 // The shipped game, headless, from the loader scene to the game scene, with its trace events captured
-// and scripted input at screen points given from the top left in [0, 1].
+// and scripted input at screen points given from the top left in [0, 1]. A session may run on a copy of
+// the content with some files edited (a field of the game scene, a template), as a designer would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/input/ScriptedInput.h"
 #include "game/firing/FireManager.h"
+#include "game/firing/PrefabManager.h"
 #include "game/level/UIManager.h"
 #include "game/shell/GameTrace.h"
 #include "game/shell/Managers.h"
@@ -16,13 +22,32 @@
 
 namespace test {
 
+/// Edits of content files, by content path.
+using ContentEdits = std::map<std::string, std::function<void(nlohmann::json&)>>;
+
+/// The first component of this type in a file's object tree (depth first).
+inline nlohmann::json* FindComponent(nlohmann::json& node, const std::string& type) {
+    if (node.contains("components"))
+        for (auto& c : node["components"])
+            if (c["type"] == type) return &c;
+    for (const char* key : {"children", "objects"})
+        if (node.contains(key))
+            for (auto& child : node[key])
+                if (auto* c = FindComponent(child, type)) return c;
+    return nullptr;
+}
+
 class GameSession {
 public:
     /// Where the steady press of the designers' checks lands: the middle of the track.
     static constexpr engine::Vec2 kField{0.5f, 0.6f};
 
-    explicit GameSession(bool boot = true) : input(*eng) {
-        GameTrace::SetSink([this](const nlohmann::json& e) { events.push_back(e); });
+    explicit GameSession(const ContentEdits& edits = {}, bool boot = true)
+        : _contentRoot(PrepareContent(_copy, edits)), eng(_contentRoot), input(*eng) {
+        GameTrace::SetSink([this](const nlohmann::json& e) {
+            events.push_back(e);
+            if (onEvent) onEvent(e);
+        });
         if (boot) Boot();
     }
     ~GameSession() { GameTrace::SetSink(nullptr); }
@@ -46,10 +71,6 @@ public:
         }
         return false;
     }
-    bool RunUntilEvent(const std::string& name, int maxFrames = 60 * 60) {
-        size_t seen = events.size();
-        return RunUntil([&] { return Count(name, seen) > 0; }, maxFrames);
-    }
 
     /// Events of this name from index `from` on.
     std::vector<nlohmann::json> Events(const std::string& name, size_t from = 0) const {
@@ -60,7 +81,8 @@ public:
     }
     size_t Count(const std::string& name, size_t from = 0) const { return Events(name, from).size(); }
 
-    /// Plays one run with a steady press until its result panel shows; returns "victory" or "lose".
+    /// Plays one run with a steady press until its result panel shows; returns "victory", "lose" or
+    /// "undecided".
     std::string PlayRunHolding(engine::Vec2 at = kField) {
         size_t from = events.size();
         eng.Frames(1);
@@ -74,16 +96,55 @@ public:
 
     /// Clicks the result panel's button as a player does: press and release on it.
     void ClickPanelButton() {
-        // The button fills the lower third of the screen, so its middle is at 5/6 from the top.
+        // The button fills the lower third of the screen.
         Press({0.5f, 0.85f});
         eng.Frames(1);
         Release();
         eng.Frames(1);
     }
 
-    TestEngine eng{SWARMSHOT_CONTENT_DIR};
+    /// Live (not destroyed) projectiles under the bullet parent.
+    int LiveProjectiles() const {
+        int n = 0;
+        for (engine::Transform* t : Managers::Prefabs->bulletParent()->children()) n += t->gameObject().destroyed() ? 0 : 1;
+        return n;
+    }
+
+    std::function<void(const nlohmann::json&)> onEvent;
+
+private:
+    static std::filesystem::path PrepareContent(const TempDir& copy, const ContentEdits& edits) {
+        if (edits.empty()) return SWARMSHOT_CONTENT_DIR;
+        std::filesystem::copy(SWARMSHOT_CONTENT_DIR, copy.path(), std::filesystem::copy_options::recursive);
+        for (const auto& [path, edit] : edits) {
+            auto file = copy.path() / path;
+            nlohmann::json j = nlohmann::json::parse(std::ifstream(file));
+            edit(j);
+            std::ofstream(file) << j.dump(1);
+        }
+        return copy.path();
+    }
+
+    TempDir _copy;
+    std::filesystem::path _contentRoot;
+
+public:
+    TestEngine eng;
     engine::ScriptedInput input;
     std::vector<nlohmann::json> events;
 };
+
+/// An edit that sets one field of the first component of a type in a file.
+inline ContentEdits SetField(const std::string& file, const std::string& type, const std::string& field, nlohmann::json value,
+                             ContentEdits edits = {}) {
+    auto previous = edits[file];
+    edits[file] = [=](nlohmann::json& j) {
+        if (previous) previous(j);
+        nlohmann::json* c = FindComponent(j, type);
+        ASSERT_NE(c, nullptr) << type << " in " << file;
+        (*c)[field] = value;
+    };
+    return edits;
+}
 
 }  // namespace test
