@@ -199,14 +199,20 @@ TEST(LevelRun, TheShippedLevelsPlayAsDesigned) {
         int clones = 0;
         for (auto& m : g.Events("multiply")) clones += m["clones"].get<int>();
         EXPECT_EQ(g.Count("kill"), g.Count("shot") + static_cast<size_t>(clones)) << "every projectile killed once";
+        // Each shot passes its gate once; clones never trigger the gate that made them.
+        EXPECT_EQ(g.Count("multiply"), c.removeGate ? 0u : g.Count("shot"));
     }
 }
 
 TEST(LevelRun, TwoRunsInARowGoFromLevelOneToLevelTwo) {
     test::GameSession g;
+    size_t atStart = g.eng.scene().objectCount();
     ASSERT_EQ(g.PlayRunHolding(), "victory");
     g.ClickPanelButton();
     ASSERT_EQ(g.PlayRunHolding(), "victory");
+    // 150 destroy effects played; each removed itself, so the scene is back to one level's worth.
+    g.eng.Frames(90);
+    EXPECT_LE(g.eng.scene().objectCount(), atStart + 2) << "level 2 has no more objects than level 1";
     auto loaded = g.Events("level_loaded");
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[1]["number"], 2);
