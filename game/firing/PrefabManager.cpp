@@ -1,11 +1,46 @@
 #include "game/firing/PrefabManager.h"
 
-#include "engine/assets/TypeRegistry.h"
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
+#include "game/firing/FireManager.h"
+#include "game/projectile/Projectile.h"
+#include "game/shell/GameTrace.h"
+#include "game/shell/Managers.h"
+#include "game/shell/RandomUtil.h"
+#include "game/targets/BulletDestinationTrigger.h"
+#include "game/targets/EndStack.h"
 
 SWARM_REGISTER_TYPE(PrefabManager);
 
 void PrefabManager::Initialize() {
     if (!_bulletParent) return;
     for (engine::Transform* child : _bulletParent->children()) child->gameObject().Destroy();
+}
+
+Projectile* PrefabManager::SpawnProjectile(engine::Transform& spawnPoint) {
+    engine::Object& o = _bullet->Instantiate(scene(), spawnPoint.position(), spawnPoint.rotation(), _bulletParent);
+    return o.GetComponent<Projectile>();
+}
+
+void PrefabManager::SpawnEndStack(BulletDestinationTrigger& destination) {
+    engine::Transform& at = destination.transform();
+    engine::Object& o = _endStack->Instantiate(scene(), at.position(), at.rotation(), &at);
+    destination._target = o.GetComponent<EndStack>();
+}
+
+void PrefabManager::MultiplyProjectile(int multiplier, Projectile& source, engine::Collider& gateCollider) {
+    int n = multiplier - 1;
+    Managers::Fire->AddBulletsOnGround(n);
+    for (int k = 0; k < n; ++k) {
+        engine::Vec2 c = engine::Random::InsideUnitCircle();
+        float r = RandomUtil::Range(_minDistOfSpawningNewBullet, _maxDistOfSpawningNewBullet);
+        engine::Vec3 s = source.transform().position();
+        engine::Object& o = _bullet->Instantiate(scene(), engine::Vec3(s.x + c.x * r, s.y, s.z + c.y * r),
+                                                 source.transform().rotation(), _bulletParent);
+        o.GetComponent<Projectile>()->InitAsClone(source, gateCollider);
+    }
+    GameTrace::Event("multiply", {{"multiplier", multiplier}, {"added", n}, {"clones", n > 0 ? n : 0}});
 }
