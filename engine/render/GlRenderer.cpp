@@ -489,9 +489,13 @@ void GlRenderer::DrawCanvas(Engine& engine, Canvas& canvas, const Mat4& viewProj
             float outline = text->outlineWidth > 0 ? std::min(text->outlineWidth * Font::kBakeHeight / std::max(text->fontSize, 1e-3f),
                                                               static_cast<float>(Font::kPadding) - 1)
                                                    : 0;
-            Color outlineColor = outline > 0 ? text->outlineColor : text->color;
+            // Every outline goes first, then every fill: a glyph's outline must not cover its neighbour's face.
+            if (outline > 0)
+                for (const GlyphQuad& g : glyphs)
+                    quad({g.min, g.max}, g.uvMin, g.uvMax, text->outlineColor, text->outlineColor, Vec4(kText, 1, 1, 0),
+                         Vec4(outline, 0, 0, 0));
             for (const GlyphQuad& g : glyphs)
-                quad({g.min, g.max}, g.uvMin, g.uvMax, text->color, outlineColor, Vec4(kText, 1, 1, 0), Vec4(outline, 0, 0, 0));
+                quad({g.min, g.max}, g.uvMin, g.uvMax, text->color, text->color, Vec4(kText, 1, 1, 0), Vec4(0));
         }
     });
     FlushSprites(viewProj, texture);
