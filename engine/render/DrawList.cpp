@@ -24,8 +24,7 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         if (&r->scene() != &running || !r->isActiveAndEnabled() || r->color.a <= 0) continue;
         const MeshData* mesh = r->Resolve();
         if (!mesh || mesh->indices.empty()) continue;
-        const Transform& t = r->transform();
-        const Mat4& model = t.localToWorldMatrix();
+        const Mat4 model = r->ModelMatrix();
         if (mesh->coarse) {
             float size = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
             if (size < view.coarseBelow * glm::length(Vec3(model[3]) - view.position)) mesh = mesh->coarse;
@@ -37,8 +36,8 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         if (added) list.push_back({mesh, clear, {}});
         list[it->second].instances.push_back({model, r->color});
         if (!r->castShadow) continue;
-        Vec3 scale = t.lossyScale();
-        Ray down{t.position(), Vec3(0, -1, 0)};
+        Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+        Ray down{Vec3(model[3]), Vec3(0, -1, 0)};
         RaycastHit hit;
         if (!engine.physics().Raycast(down, kShadowReach, Layers::kDefaultRaycast, hit, QueryTriggers::Ignore)) continue;
         float height = std::max(hit.distance - mesh->halfHeight * scale.y, 0.0f);

@@ -36,6 +36,13 @@ MeshRenderer::~MeshRenderer() {
     list.pop_back();
 }
 
+Mat4 MeshRenderer::ModelMatrix() const {
+    const Mat4& world = transform().localToWorldMatrix();
+    if (size == Vec3(1) && center == Vec3(0) && rotation == Vec3(0)) return world;
+    Mat4 own = glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation));
+    return world * glm::scale(own, size);
+}
+
 const MeshData* MeshRenderer::Resolve() {
     if (mesh == "tube") {
         if (auto* spline = gameObject().GetComponent<Spline>(); spline && spline->points.size() >= 2) {

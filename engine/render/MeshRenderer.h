@@ -24,6 +24,14 @@ public:
     bool castShadow = false;
     /// Radius of a tube along a spline, in the object's units.
     float radius = 0.5f;
+    /// The shape's own pose on its object, like a collider's: its size, centre and turn (Euler degrees),
+    /// so a piece's look needs no extra objects.
+    Vec3 size{1};
+    Vec3 center{0};
+    Vec3 rotation{0};
+
+    /// From the shape's own space to the world.
+    Mat4 ModelMatrix() const;
 
     /// The mesh to draw, or null when the name is neither a shape nor a loadable mesh (said once in the
     /// log). Resolved on first use and again after `mesh` changes.
@@ -40,7 +48,10 @@ public:
         t.Field("mesh", &MeshRenderer::mesh)
             .Field("color", &MeshRenderer::color)
             .Field("castShadow", &MeshRenderer::castShadow)
-            .Field("radius", &MeshRenderer::radius);
+            .Field("radius", &MeshRenderer::radius)
+            .Field("size", &MeshRenderer::size)
+            .Field("center", &MeshRenderer::center)
+            .Field("rotation", &MeshRenderer::rotation);
     }
 
 private:

@@ -17,6 +17,8 @@ const char* kScene = R"({ "name": "Draw", "objects": [
   { "name": "Ground", "position": [0, -0.5, 0], "scale": [20, 1, 20],
     "components": [ { "type": "BoxCollider" }, { "type": "MeshRenderer", "mesh": "box" } ] },
   { "name": "Swarm", "position": [10, 0, 0] },
+  { "name": "Posed", "position": [1, 0, 0],
+    "components": [ { "type": "MeshRenderer", "mesh": "wedge", "size": [2, 1, 4], "center": [0, 0.5, 0], "rotation": [0, 90, 0] } ] },
   { "name": "Glass", "components": [ { "type": "MeshRenderer", "mesh": "sphere", "color": [1, 1, 1, 0.5] } ] },
   { "name": "Hidden", "active": false, "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
   { "name": "Off", "components": [ { "type": "MeshRenderer", "mesh": "sphere", "enabled": false } ] },
@@ -54,26 +56,39 @@ struct DrawListTest : ::testing::Test {
         eng.Frames(1);
         CollectDrawList(*eng, Whole(), list);
     }
+    const MeshBatch& Batch(const char* mesh, bool transparent) {
+        for (const MeshBatch& b : list.batches)
+            if (b.mesh == BuiltinMesh(mesh) && b.transparent == transparent) return b;
+        static const MeshBatch none;
+        ADD_FAILURE() << "no batch of " << mesh;
+        return none;
+    }
 };
 
 TEST_F(DrawListTest, RenderersShownAreBatchedByMeshWithSeeThroughOnesLast) {
-    ASSERT_EQ(list.batches.size(), 3u);
+    ASSERT_EQ(list.batches.size(), 4u);
     const MeshData* sphere = BuiltinMesh("sphere");
-    const MeshData* box = BuiltinMesh("box");
-    // In the order first met: the ground's box, then every solid sphere in one batch, then the glass.
-    EXPECT_EQ(list.batches[0].mesh, box);
-    EXPECT_EQ(list.batches[0].instances.size(), 1u);
-    EXPECT_EQ(list.batches[1].mesh, sphere);
-    EXPECT_EQ(list.batches[1].instances.size(), 2000u + 3u) << "the swarm and the three shadow casters, not Hidden or Off";
-    EXPECT_FALSE(list.batches[1].transparent);
-    EXPECT_EQ(list.batches[2].mesh, sphere);
-    EXPECT_TRUE(list.batches[2].transparent);
-    EXPECT_EQ(list.batches[2].instances.size(), 1u);
+    EXPECT_EQ(Batch("box", false).instances.size(), 1u);
+    EXPECT_EQ(Batch("wedge", false).instances.size(), 1u);
+    EXPECT_EQ(Batch("sphere", false).instances.size(), 2000u + 3u) << "the swarm and the three shadow casters, not Hidden or Off";
+    EXPECT_EQ(Batch("sphere", true).instances.size(), 1u);
+    EXPECT_EQ(list.batches.back().mesh, sphere);
+    EXPECT_TRUE(list.batches.back().transparent) << "see-through batches come last";
     // An instance carries its world pose through its parents.
     bool found = false;
-    for (const MeshInstance& m : list.batches[1].instances)
+    for (const MeshInstance& m : Batch("sphere", false).instances)
         if (glm::length(Vec3(m.model[3]) - Vec3(10, 0, 1999)) < 1e-4f) found = true;
     EXPECT_TRUE(found) << "the last projectile at the swarm's offset";
+}
+
+TEST_F(DrawListTest, AShapeIsSizedTurnedAndCentredOnItsObject) {
+    const Mat4& m = Batch("wedge", false).instances.at(0).model;
+    // The middle of the wedge's tall back (0, 0, 0.5): stretched to z = 2, turned onto +X, lifted by the
+    // centre, moved to the object.
+    Vec3 back(m * Vec4(0, 0, 0.5f, 1));
+    EXPECT_NEAR(glm::length(back - Vec3(3, 0.5f, 0)), 0, 1e-4f) << back.x << " " << back.y << " " << back.z;
+    Vec3 top(m * Vec4(0, 0.5f, 0, 1));
+    EXPECT_NEAR(glm::length(top - Vec3(1, 1, 0)), 0, 1e-4f);
 }
 
 TEST_F(DrawListTest, RoundShapesFarAwayForTheirSizeDrawCoarse) {
