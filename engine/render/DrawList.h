@@ -56,7 +56,7 @@ struct ViewPoint {
     Vec3 right{1, 0, 0};
     Vec3 up{0, 1, 0};
     /// A round shape whose size is below this share of its distance draws its coarse version.
-    float coarseBelow = 0.06f;
+    float coarseBelow = 0.03f;
 };
 
 /// Gathers what the running scene shows: enabled renderers on active objects of the engine's scene.

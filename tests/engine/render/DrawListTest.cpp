@@ -92,7 +92,7 @@ TEST_F(DrawListTest, AShapeIsSizedTurnedAndCentredOnItsObject) {
 }
 
 TEST_F(DrawListTest, RoundShapesFarAwayForTheirSizeDrawCoarse) {
-    ViewPoint view;  // at the origin, coarse below 6% of the distance
+    ViewPoint view;  // at the origin, coarse below 3% of the distance
     DrawList far;
     CollectDrawList(*eng, view, far);
     const MeshData* sphere = BuiltinMesh("sphere");
@@ -104,10 +104,10 @@ TEST_F(DrawListTest, RoundShapesFarAwayForTheirSizeDrawCoarse) {
         if (b.mesh == sphere) fine += b.instances.size();
         if (b.mesh == sphere->coarse) coarse += b.instances.size();
     }
-    // Unit spheres at (10, 0, z) are coarse from 16.7 m away, z >= 14; of the casters Low and High stand
+    // Unit spheres at (10, 0, z) are coarse from 33.3 m away, z >= 32; of the casters Low and High stand
     // close, OverNothing 100 m away.
-    EXPECT_EQ(fine, 14u + 2u);
-    EXPECT_EQ(coarse, 2000u - 14u + 1u);
+    EXPECT_EQ(fine, 32u + 2u);
+    EXPECT_EQ(coarse, 2000u - 32u + 1u);
     EXPECT_EQ(far.InstanceCount(), list.InstanceCount());
 }
 
