@@ -70,7 +70,13 @@ std::string RotateObjectController::PositionText(engine::Vec2 p) {
         auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
         return std::string(buf, r.ptr);
     };
-    return "(" + fixed(p.x) + ", " + fixed(p.y) + ")";
+    // Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) for "(" + std::string.
+    std::string out = "(";
+    out += fixed(p.x);
+    out += ", ";
+    out += fixed(p.y);
+    out += ")";
+    return out;
 }
 
 void RotateObjectController::OnPointerDrag() {
