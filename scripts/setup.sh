@@ -10,6 +10,10 @@ PACKAGES=(
   xvfb
 )
 
+# Callers may ask for more (the fuzz build needs clang): EXTRA_PACKAGES="clang ..." scripts/setup.sh
+read -r -a extra <<<"${EXTRA_PACKAGES:-}"
+PACKAGES+=("${extra[@]}")
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -57,6 +57,46 @@ std::string Resources::ReadText(const std::string& contentPath) const {
     return buf.str();
 }
 
+void Resources::AddFieldOverride(const std::string& file, const std::string& typeName, const std::string& field,
+                                 nlohmann::json value) {
+    std::string key;
+    try {
+        key = fs::path(file).lexically_normal().generic_string();
+        if (!Exists(key)) throw ContentError("");
+    } catch (const ContentError&) {
+        throw FieldOverrideError("no content file \"" + file + "\"");
+    }
+    const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+    if (!type) throw FieldOverrideError("unknown type \"" + typeName + "\"");
+    if (!type->FindField(field)) {
+        std::string fields;
+        for (auto& f : type->fields) fields += (fields.empty() ? "" : ", ") + f.name;
+        throw FieldOverrideError(typeName + " has no field \"" + field + "\"" +
+                                 (fields.empty() ? std::string(" (it has none)") : " (it has " + fields + ")"));
+    }
+    auto o = std::make_unique<FieldOverride>();
+    o->file = key;
+    o->type = type;
+    o->field = field;
+    o->value = std::move(value);
+    _overrides.push_back(std::move(o));
+}
+
+std::vector<Resources::FieldOverride*> Resources::FieldOverridesOf(const std::string& file) {
+    std::vector<FieldOverride*> out;
+    for (auto& o : _overrides)
+        if (o->file == file) out.push_back(o.get());
+    return out;
+}
+
+void Resources::CheckFieldOverrides() {
+    for (auto& o : _overrides) {
+        Load(o->file);
+        if (o->applied == 0)
+            throw FieldOverrideError(o->file + ": " + o->type->name + "." + o->field + ": the file has no " + o->type->name);
+    }
+}
+
 std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& contentPath) {
     // Building a copy of a file inside itself (directly or through others) never ends.
     std::string key = fs::path(contentPath).lexically_normal().generic_string();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,27 @@ public:
     /// Drops everything loaded (for tools that reload after editing).
     void ClearCache() { _cache.clear(); }
 
+    /// A field value that replaces the file's own on every component (or data asset) of a type in one
+    /// content file, applied when that file is parsed, before anything of it is created.
+    struct FieldOverride {
+        std::string file;  // normalised content path
+        const TypeInfo* type = nullptr;
+        std::string field;
+        nlohmann::json value;
+        /// Components (or data assets) it was applied to so far.
+        int applied = 0;
+    };
+    /// Adds an override for later loads of file. Throws FieldOverrideError for a file that does not
+    /// exist, a type that is not registered or a field the type does not have.
+    void AddFieldOverride(const std::string& file, const std::string& typeName, const std::string& field,
+                          nlohmann::json value);
+    /// The overrides of one file (normalised path), in the order they were added.
+    std::vector<FieldOverride*> FieldOverridesOf(const std::string& file);
+    /// Loads every overridden file now, so that a value of the wrong kind or a type absent from its file
+    /// surfaces as a FieldOverrideError before the game starts. Other faults of the files throw their
+    /// ContentError as usual.
+    void CheckFieldOverrides();
+
     /// Builds an asset from a whole file's bytes; throws ContentError naming the path for a bad file.
     using FileLoader = std::function<std::shared_ptr<Asset>(const std::string& contentPath, const std::string& bytes)>;
     /// Registers the loader of one file extension (".wav"), at static-initialisation time.
@@ -54,6 +76,7 @@ private:
     std::filesystem::path _root;
     std::map<std::string, std::shared_ptr<Asset>> _cache;
     std::vector<std::string> _loading;  // files being parsed right now, to catch nesting cycles
+    std::vector<std::unique_ptr<FieldOverride>> _overrides;
 };
 
 }  // namespace engine

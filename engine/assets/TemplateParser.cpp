@@ -38,6 +38,7 @@ public:
         }
         for (auto& p : _pending) DecodeComponent(p);
         for (auto& o : _overrides) ApplyOverride(o);
+        ApplyRunOverrides();
         _out.ids = _ids;
     }
 
@@ -117,6 +118,8 @@ private:
             std::shared_ptr<const Template> nested;
             try {
                 nested = _res.LoadTemplate(tplPath);
+            } catch (const FieldOverrideError&) {
+                throw;  // names its own file
             } catch (const ContentError& e) {
                 Fail(pathFor(name.empty() ? "?" : name), std::string("in template \"") + tplPath + "\": " + e.what());
             }
@@ -241,6 +244,8 @@ private:
             value = f->decode(v, *this);
         } catch (const FieldError& e) {
             Fail(path, desc.type->name + "." + field + ": " + e.what());
+        } catch (const FieldOverrideError&) {
+            throw;  // from an asset this field loads; names its own file
         } catch (const ContentError& e) {
             Fail(path, desc.type->name + "." + field + ": " + e.what());
         }
@@ -289,6 +294,25 @@ private:
         Fail(rootPath, "set \"" + o.key + "\": object \"" + _paths[static_cast<size_t>(node)] + "\" has no " + typeName);
     }
 
+    // Overrides given for this run win over everything the file (and its nested templates) says, on
+    // every component of the type, whole file.
+    void ApplyRunOverrides() {
+        for (Resources::FieldOverride* o : _res.FieldOverridesOf(_file)) {
+            for (size_t n = 0; n < _out.nodes.size(); ++n)
+                for (auto& c : _out.nodes[n].components) {
+                    if (!c.type->prototype || !o->type->test || !o->type->test(c.type->prototype.get())) continue;
+                    try {
+                        SetValue(c, o->field, o->value, _paths[n]);
+                    } catch (const FieldOverrideError&) {
+                        throw;
+                    } catch (const ContentError& e) {
+                        throw FieldOverrideError(e.what());
+                    }
+                    ++o->applied;
+                }
+        }
+    }
+
     Resources& _res;
     std::string _file;
     Template& _out;
@@ -329,9 +353,23 @@ void ParseDataAsset(Resources& resources, const std::string& file, const json& r
             f->apply(static_cast<DataAsset*>(&out), value, ApplyContext{});
         } catch (const FieldError& e) {
             throw ContentError(file + ": " + type.name + "." + k + ": " + e.what());
+        } catch (const FieldOverrideError&) {
+            throw;
         } catch (const ContentError& e) {
             throw ContentError(file + ": " + type.name + "." + k + ": " + e.what());
         }
+    }
+    for (Resources::FieldOverride* o : resources.FieldOverridesOf(file)) {
+        if (o->type != &type) continue;
+        try {
+            const FieldInfo* f = type.FindField(o->field);
+            f->apply(static_cast<DataAsset*>(&out), f->decode(o->value, ctx), ApplyContext{});
+        } catch (const FieldError& e) {
+            throw FieldOverrideError(file + ": " + type.name + "." + o->field + ": " + e.what());
+        } catch (const ContentError& e) {
+            throw FieldOverrideError(file + ": " + type.name + "." + o->field + ": " + e.what());
+        }
+        ++o->applied;
     }
     try {
         out.OnLoaded();

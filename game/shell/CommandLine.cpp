@@ -8,6 +8,38 @@ bool ParseNumber(const std::string& s, T& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
+
+// "[FILE:]Type.field=value", the value in JSON.
+bool ParseFieldSet(const std::string& text, CommandLine::FieldSet& out, std::string& error) {
+    out.text = text;
+    auto eq = text.find('=');
+    if (eq == std::string::npos) {
+        error = "--set takes [FILE:]Type.field=value, got \"" + text + "\"";
+        return false;
+    }
+    std::string target = text.substr(0, eq);
+    if (auto colon = target.rfind(':'); colon != std::string::npos) {
+        out.file = target.substr(0, colon);
+        target = target.substr(colon + 1);
+        if (out.file.empty()) {
+            error = "--set " + text + ": the file before ':' is empty";
+            return false;
+        }
+    }
+    auto dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) {
+        error = "--set " + text + ": expected Type.field before '='";
+        return false;
+    }
+    out.type = target.substr(0, dot);
+    out.field = target.substr(dot + 1);
+    out.value = nlohmann::json::parse(text.substr(eq + 1), nullptr, false);
+    if (out.value.is_discarded()) {
+        error = "--set " + text + ": the value is not JSON (write text in double quotes)";
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -17,6 +49,17 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR    where saved settings and player data live (also $SWARMSHOT_DATA_DIR)\n"
            "  --content DIR     the content folder (default: the one the game was built with)\n"
            "  --seed N          seed of the shared random generator (headless default: 0)\n"
+           "  --script FILE     scripted input: one JSON object per line ({\"frame\": n} or {\"t\": s},\n"
+           "                    \"type\": press|move|release, \"x\", \"y\" in [0, 1] from the top left, \"id\": finger;\n"
+           "                    {\"frame\": n, \"dt\": s} gives frame n a time of s seconds)\n"
+           "  --hold X,Y        in every level run press at (X, Y) until it is decided, then click the panel's button\n"
+           "  --until-end       stop once a level run is decided and its result panel shown\n"
+           "  --levels K        with --until-end: click through the panels and stop after K decided runs\n"
+           "  --timeout S       game seconds a level run may take (default 300 with --until-end); then exit 3\n"
+           "  --trace FILE      write every game event as one JSON object per line\n"
+           "  --set [FILE:]Type.field=value\n"
+           "                    override a field for this run in the game scene or in a content file;\n"
+           "                    the value is JSON (repeatable)\n"
            "  --help            show this text\n"
            "exit codes: 0 done, 1 content or runtime error, 2 bad usage, 3 run did not finish in its limit\n";
 }
@@ -64,6 +107,48 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.seed = n;
+        } else if (a == "--script") {
+            if (!value(cl.scriptFile)) return std::nullopt;
+        } else if (a == "--hold") {
+            if (!value(v)) return std::nullopt;
+            auto comma = v.find(',');
+            CommandLine::ScreenPoint p;
+            if (comma == std::string::npos || !ParseNumber(v.substr(0, comma), p.x) ||
+                !ParseNumber(v.substr(comma + 1), p.y) || p.x < 0 || p.x > 1 || p.y < 0 || p.y > 1) {
+                error = "--hold takes X,Y in [0, 1] from the top-left corner, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.hold = p;
+        } else if (a == "--until-end") {
+            cl.untilEnd = true;
+        } else if (a == "--levels") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--levels takes a number of level runs of at least 1, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.levels = n;
+            cl.untilEnd = true;
+        } else if (a == "--timeout") {
+            float s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, s) || !(s > 0)) {
+                error = "--timeout takes a positive number of seconds, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.timeout = s;
+        } else if (a == "--trace") {
+            if (!value(cl.traceFile)) return std::nullopt;
+            if (cl.traceFile.empty()) {
+                error = "--trace needs a file";
+                return std::nullopt;
+            }
+        } else if (a == "--set") {
+            if (!value(v)) return std::nullopt;
+            CommandLine::FieldSet set;
+            if (!ParseFieldSet(v, set, error)) return std::nullopt;
+            cl.sets.push_back(std::move(set));
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -1,16 +1,44 @@
 #pragma once
-// The game's command line. Parsing never exits: it returns the options or a usage error.
+// The game's command line. Parsing never exits: it returns the options or a usage error. Parsing checks
+// the form of each option; what needs the content (a --set target, a script's lines) is checked by
+// RunGame before the game starts, and is a usage error too.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct CommandLine {
+    /// One --set [FILE:]Type.field=value. An empty file means the game scene.
+    struct FieldSet {
+        std::string text;  // as given, for messages
+        std::string file;
+        std::string type;
+        std::string field;
+        nlohmann::json value;
+    };
+    /// A point on the screen in [0, 1] from the top-left corner.
+    struct ScreenPoint {
+        float x = 0, y = 0;
+    };
+
     bool headless = false;
     bool help = false;
     std::optional<long> frames;
     std::string dataDir;     // empty: the environment or the platform default
     std::string contentDir;  // empty: the built-in default
     std::optional<unsigned> seed;
+
+    std::string scriptFile;  // empty: no scripted input
+    std::optional<ScreenPoint> hold;
+    /// Run until a level run is decided and its panel shown (implied by levels).
+    bool untilEnd = false;
+    std::optional<int> levels;
+    /// Game seconds a level run may take; nullopt: the default under untilEnd, no limit otherwise.
+    std::optional<float> timeout;
+    std::string traceFile;  // empty: no trace
+    std::vector<FieldSet> sets;
+
+    static constexpr float kDefaultTimeout = 300.0f;
 
     /// Parses argv; on failure returns nullopt and sets error to a one-line reason.
     static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

@@ -1,14 +1,20 @@
 #include "game/shell/GameApp.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "engine/app/Engine.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/shell/GameTrace.h"
+#include "game/shell/InputScript.h"
+#include "game/shell/PlaySession.h"
 
 namespace fs = std::filesystem;
 
@@ -26,9 +32,24 @@ fs::path DefaultContentDir(const char* argv0) {
     }
     return SWARMSHOT_CONTENT_DIR;
 }
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "swarmshot: %s\n(swarmshot --help lists the options)\n", message.c_str());
+    return ExitCode::Usage;
+}
+
+// The one trace sink of a run, for as long as the run lasts.
+struct SinkScope {
+    explicit SinkScope(GameTrace::Sink sink) { GameTrace::SetSink(std::move(sink)); }
+    ~SinkScope() { GameTrace::SetSink({}); }
+};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 }  // namespace
 
-int RunGame(const CommandLine& cl, const char* argv0) {
+int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
     if (!cl.headless) {
         std::fprintf(stderr, "swarmshot: the windowed game is not part of this build yet; run with --headless\n");
         return ExitCode::RuntimeError;
@@ -46,15 +67,74 @@ int RunGame(const CommandLine& cl, const char* argv0) {
     else if (cl.headless) engine::Random::Seed(0);
     else engine::Random::SeedFromEntropy();
 
+    std::optional<InputScript> script;
+    if (!cl.scriptFile.empty()) {
+        std::string error;
+        script = InputScript::Load(cl.scriptFile, error);
+        if (!script) return UsageError("--script: " + error);
+    }
+    std::unique_ptr<std::FILE, FileCloser> trace;
+    if (!cl.traceFile.empty()) {
+        trace.reset(std::fopen(cl.traceFile.c_str(), "w"));
+        if (!trace) return UsageError("--trace: can't write " + cl.traceFile);
+    }
+
+    PlayOptions play;
+    if (cl.hold) play.hold = engine::Vec2(cl.hold->x, cl.hold->y);
+    play.untilEnd = cl.untilEnd;
+    play.levels = cl.levels.value_or(1);
+    if (cl.timeout) play.timeout = cl.timeout;
+    else if (cl.untilEnd) play.timeout = CommandLine::kDefaultTimeout;
+    PlaySession session(play, summaryOut);
+
+    // One sink fans every event out: the trace file (flushed per line, so a crash loses little), then the
+    // session that prints summaries and drives --hold and --until-end.
+    SinkScope sinkScope([&](const nlohmann::json& event) {
+        if (trace) {
+            std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+            std::fputs(line.c_str(), trace.get());
+            std::fflush(trace.get());
+        }
+        session.OnEvent(event);
+    });
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     try {
         engine::Engine eng(config);
+        // Overrides go in before anything is parsed and are checked whole now, so a bad one is a usage
+        // error before the game runs.
+        try {
+            for (const auto& set : cl.sets)
+                eng.resources().AddFieldOverride(set.file.empty() ? kGameScenePath : set.file, set.type, set.field, set.value);
+            eng.resources().CheckFieldOverrides();
+        } catch (const engine::FieldOverrideError& e) {
+            return UsageError(std::string("--set: ") + e.what());
+        }
         eng.LoadScene(0);
-        for (long frame = 0; !g_stop; ++frame) {
-            if (cl.frames && frame >= *cl.frames) break;
-            eng.Frame(engine::Time::kHeadlessFrameTime);
+        const float fallback = engine::Time::kHeadlessFrameTime;
+        while (!g_stop) {
+            long frame = eng.time().frameCount;
+            if (cl.frames && frame >= *cl.frames) {
+                if (cl.untilEnd) std::fprintf(stderr, "swarmshot: stopped after %ld frames, before the end\n", frame);
+                break;
+            }
+            float dt = script ? script->FrameTime(frame, fallback) : fallback;
+            if (script) {
+                // A "t" line is due in the first frame whose game time reaches it, worked out as the frame will.
+                float timeAfter = eng.time().time + std::clamp(dt, 0.0f, engine::Time::kMaximumDeltaTime);
+                script->PostDue(frame, timeAfter, eng.input(), eng.ui().screenSize());
+            }
+            session.BeforeFrame(eng);
+            eng.Frame(dt);
+            switch (session.AfterFrame(eng)) {
+            case PlaySession::Status::Running: continue;
+            case PlaySession::Status::Done: return ExitCode::Done;
+            case PlaySession::Status::TimedOut:
+                std::fprintf(stderr, "swarmshot: %s\n", session.message().c_str());
+                return ExitCode::Unfinished;
+            }
         }
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "swarmshot: content error: %s\n", e.what());

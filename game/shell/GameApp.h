@@ -1,5 +1,7 @@
 #pragma once
 // Runs the game from a parsed command line and returns the process exit code.
+#include <cstdio>
+
 #include "game/shell/CommandLine.h"
 
 namespace ExitCode {
@@ -9,4 +11,8 @@ inline constexpr int Usage = 2;
 inline constexpr int Unfinished = 3;
 }  // namespace ExitCode
 
-int RunGame(const CommandLine& cl, const char* argv0);
+/// The scene that a --set without a file changes.
+inline constexpr const char* kGameScenePath = "scenes/Game.json";
+
+/// Runs the game; summary lines of decided level runs go to summaryOut, messages to stderr.
+int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut = stdout);

@@ -38,5 +38,22 @@ expect 1 'scenes/Broken.json' --headless --frames 1 --content "$work/content" --
 SWARMSHOT_DATA_DIR="$work/env-data" expect 0 "" --headless --frames 1 --data-dir "$work/flag-data"
 [ -e "$work/env-data" ] && { echo "FAIL: --data-dir did not win over SWARMSHOT_DATA_DIR"; failures=$((failures + 1)); }
 
+# Play-session flags. The shipped content decides no level run yet, so --until-end meets its limit.
+expect 3 'no level was loaded within 0.2 s' --headless --until-end --timeout 0.2 --data-dir "$work/data"
+expect 0 "" --headless --until-end --frames 5 --data-dir "$work/data" --trace "$work/trace.jsonl"
+[ -e "$work/trace.jsonl" ] || { echo "FAIL: --trace wrote no file"; failures=$((failures + 1)); }
+expect 2 '--hold takes X,Y' --headless --hold 2,0.5
+expect 2 '--levels takes' --headless --levels 0
+expect 2 '--timeout takes a positive number' --headless --until-end --timeout 0
+expect 2 "can't write" --headless --frames 1 --trace "$work/no/such/dir/t.jsonl" --data-dir "$work/data"
+expect 2 "can't read the script" --headless --frames 1 --script "$work/missing.jsonl" --data-dir "$work/data"
+printf '{"frame": 0, "type": "press", "x": 0.5, "y": 0.5}\n{"frame": 1, "type": "hop"}\n' >"$work/bad.jsonl"
+expect 2 'bad.jsonl:2:' --headless --frames 1 --script "$work/bad.jsonl" --data-dir "$work/data"
+expect 0 "" --headless --frames 1 --set AudioManager._pitchChangeFactor=0.1 --data-dir "$work/data"
+expect 2 'AudioManager._pitchChangeFactor: expected' --headless --frames 1 --set AudioManager._pitchChangeFactor=true --data-dir "$work/data"
+expect 2 'unknown type "NoSuchType"' --headless --frames 1 --set NoSuchType.x=1 --data-dir "$work/data"
+expect 2 'no content file' --headless --frames 1 --set templates/Nope.json:AudioManager._pitchChangeFactor=1 --data-dir "$work/data"
+expect 2 'the value is not JSON' --headless --set 'AudioManager._pitchChangeFactor=fast'
+
 [ "$failures" -eq 0 ] && echo "all exit codes as documented"
 exit "$failures"
