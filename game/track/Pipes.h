@@ -7,6 +7,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Spline.h"
 #include "game/track/Gate.h"
@@ -56,4 +57,24 @@ public:
 class PipeCollider : public engine::Component {
 public:
     void OnCollisionEnter(const engine::Collision& collision) override;
+};
+
+/// The pipe's visible tube: a line of the tube's width along a smooth curve through the spline's control
+/// points (the curve the projectiles travel), laid out when the pipe is created.
+class PipeTube : public engine::Component {
+public:
+    void OnCreate() override;
+
+    template <class Self>
+    static void Reflect(engine::TypeBuilder<Self>& t) {
+        t.Field("_spline", &PipeTube::_spline).Field("_line", &PipeTube::_line).Field("_piecesPerSegment", &PipeTube::_piecesPerSegment);
+    }
+
+    /// Lays the line along the spline as it is now.
+    void Rebuild();
+
+private:
+    engine::Spline* _spline = nullptr;
+    engine::LineRenderer* _line = nullptr;
+    int _piecesPerSegment = 8;
 };
