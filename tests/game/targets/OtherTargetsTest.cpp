@@ -46,7 +46,7 @@ TEST_F(TargetTest, TheTowerPillarBlendsBetweenItsHeightsByArrivalsOverHealth) {
     }
 }
 
-TEST_F(TargetTest, TheBossBarFallsWithArrivalsEmptiesOnAWinAndALossFiresDie) {
+TEST_F(TargetTest, TheBossBarFallsWithArrivalsAndStaysEmptyWithHealthZero) {
     struct Case {
         int health;
         std::vector<float> bars;  // after arrivals 1, 2, 3, ...
@@ -68,7 +68,7 @@ TEST_F(TargetTest, TheBossBarFallsWithArrivalsEmptiesOnAWinAndALossFiresDie) {
     }
 }
 
-TEST_F(TargetTest, TheBossOutcome) {
+TEST_F(TargetTest, ALostLevelFiresTheBossDieTriggerAndAWonOneEmptiesItsBar) {
     struct Case {
         int count;
         bool dies;
