@@ -102,18 +102,14 @@ TEST_F(TrackPieceTest, TheDraggableAndTargetTemplatesBuild) {
     EXPECT_NE(slider.FindChild("Piece")->FindChild("Arrow"), nullptr) << "the slider's arrow rides on its piece";
 }
 
-TEST(TrackShowcase, TheShowcaseLevelOfPiecesPlaysThroughPipeAndPadToAWin) {
+TEST(TrackShowcase, TheShowcaseLevelPlaysThroughPipeAndRampOverTheGapToAWin) {
     test::ContentEdits edits = test::SetField("scenes/Game.json", "LevelManager", "_isManualLvlNo", true);
     edits = test::SetField("scenes/Game.json", "LevelManager", "_lvlNo", 90, edits);
     test::GameSession g(edits);
-    int pipes = 0, jumps = 0;
-    g.onEvent = [&](const nlohmann::json& e) {
-        if (e["event"] == "sound" && e["name"] == "jump") ++jumps;
-    };
-    std::string result = g.PlayRunHolding();
-    (void)pipes;
-    EXPECT_EQ(result, "victory");
-    for (auto& e : g.events) if (e["event"] != "sound" && e["event"] != "shot") std::cerr << e.dump() << "\n";
-    EXPECT_EQ(jumps, 30) << "every shot came out of the pipe onto the pad";
-    g.onEvent = nullptr;
+    EXPECT_EQ(g.PlayRunHolding(), "victory");
+    // The gate sits beyond the pipe and the gap: more arrivals than shots means the stream got there.
+    auto arrivals = g.Events("arrival");
+    ASSERT_FALSE(arrivals.empty());
+    EXPECT_GT(arrivals.back()["count"].get<int>(), 30);
+    for (auto& kill : g.Events("kill")) EXPECT_EQ(kill["die_sound"], false) << "no pipe wall or cutter killed anything";
 }
