@@ -48,10 +48,12 @@ void PipeTube::Rebuild() {
     // The same Catmull-Rom curve a path tween through these points follows.
     engine::TweenPath curve;
     curve.Build(points.front(), std::span<const engine::Vec3>(points).subspan(1), _piecesPerSegment);
-    int n = std::max(1, _piecesPerSegment) * static_cast<int>(points.size() - 1);
+    // Sampled by the curve's parameter, so every control point is a point of the line.
+    int pieces = std::max(1, _piecesPerSegment);
+    int n = pieces * static_cast<int>(points.size() - 1);
     std::vector<engine::Vec3> line;
     line.reserve(static_cast<size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) line.push_back(curve.PointAt(static_cast<float>(i) / static_cast<float>(n)));
+    for (int i = 0; i <= n; ++i) line.push_back(curve.CurvePoint(static_cast<float>(i) / static_cast<float>(pieces)));
     _line->useWorldSpace = true;
     _line->SetPositions(std::move(line));
 }

@@ -2,7 +2,9 @@
 // piece templates a level file builds from.
 #include <gtest/gtest.h>
 
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Spline.h"
 #include "tests/game/support/TrackFixture.h"
 
 using namespace engine;
@@ -35,6 +37,22 @@ TEST_F(TrackPieceTest, PipeWallsKillFromOutsideAndSpareAProjectileInside) {
             EXPECT_EQ(kills[0]["die_sound"], true);
             EXPECT_EQ(g.Events("sound", from).at(0)["name"], "die");
         }
+    }
+}
+
+TEST_F(TrackPieceTest, ThePipeTubeRunsSmoothlyThroughEveryControlPointInWorldSpace) {
+    Object& pipe = Place("templates/Pipe.json", {0, 0, 0}, {0, 40, 0});
+    std::vector<Vec3> knots = pipe.FindChild("Spline")->GetComponent<Spline>()->WorldPoints();
+    const std::vector<Vec3>& line = pipe.FindChild("Tube")->GetComponent<LineRenderer>()->points;
+    ASSERT_GT(line.size(), 2 * knots.size());
+    size_t at = 0;  // each control point appears on the line, in spline order
+    for (size_t k = 0; k < knots.size(); ++k) {
+        while (at < line.size() && glm::distance(line[at], knots[k]) > 1e-4f) ++at;
+        EXPECT_LT(at, line.size()) << "control point " << k;
+    }
+    for (size_t i = 2; i < line.size(); ++i) {
+        float turn = glm::degrees(std::acos(std::min(1.0f, glm::dot(glm::normalize(line[i - 1] - line[i - 2]), glm::normalize(line[i] - line[i - 1])))));
+        EXPECT_LT(turn, 12.0f) << "no kink at sample " << i;
     }
 }
 
