@@ -21,9 +21,9 @@ TEST_F(TrackPieceTest, PipeWallsKillFromOutsideAndSpareAProjectileInside) {
     for (Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.inside ? "inside" : "outside");
         Object& pipe = Place("templates/Pipe.json", {x += 20, 0, 0});
-        Vec3 wall = pipe.FindChild("LeftWall")->transform.position();
-        // Outside: at the wall from the left. Inside: from the bore towards the same wall.
-        Vec3 start = wall - kOrigin + (c.inside ? Vec3(0.4f, 0, 0) : Vec3(-2, 0, 0));
+        // The top of the hump, on the centre line: from the left outside, or from the bore, at the left wall.
+        Vec3 middle = pipe.FindChild("Spline")->GetComponent<Spline>()->WorldPoints()[2];
+        Vec3 start = middle - kOrigin + (c.inside ? Vec3(0, 0, 0) : Vec3(-2.5f, 0, 0));
         Projectile& p = Fire(start, c.inside ? -Vectors::Right : Vectors::Right);
         p._isInsidePipe = c.inside;
         size_t from = g.events.size();
@@ -40,9 +40,17 @@ TEST_F(TrackPieceTest, PipeWallsKillFromOutsideAndSpareAProjectileInside) {
     }
 }
 
-TEST_F(TrackPieceTest, ThePipeTubeRunsSmoothlyThroughEveryControlPointInWorldSpace) {
+TEST_F(TrackPieceTest, ThePipeFitsItsGatesAndTubeToTheSplineInWorldSpace) {
     Object& pipe = Place("templates/Pipe.json", {0, 0, 0}, {0, 40, 0});
     std::vector<Vec3> knots = pipe.FindChild("Spline")->GetComponent<Spline>()->WorldPoints();
+    size_t last = knots.size() - 1;
+    // Each gate at its end of the curve, pointing out of the pipe.
+    Transform& gate1 = pipe.FindChild("Gate1")->transform;
+    Transform& gate2 = pipe.FindChild("Gate2")->transform;
+    EXPECT_LT(glm::distance(gate1.position(), knots[0]), 1e-4f);
+    EXPECT_LT(glm::distance(gate2.position(), knots[last]), 1e-4f);
+    EXPECT_GT(glm::dot(gate1.forward(), glm::normalize(knots[0] - knots[1])), 0.9f);
+    EXPECT_GT(glm::dot(gate2.forward(), glm::normalize(knots[last] - knots[last - 1])), 0.9f);
     const std::vector<Vec3>& line = pipe.FindChild("Tube")->GetComponent<LineRenderer>()->points;
     ASSERT_GT(line.size(), 2 * knots.size());
     size_t at = 0;  // each control point appears on the line, in spline order
