@@ -2,9 +2,11 @@
 // piece templates a level file builds from.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Spline.h"
+#include "game/level/GameManager.h"
 #include "tests/game/support/TrackFixture.h"
 
 using namespace engine;
@@ -126,6 +128,37 @@ TEST_F(TrackPieceTest, TheDraggableAndTargetTemplatesBuild) {
     Object& slider = Place("templates/LineSlider.json", {0, 0, 20});
     g.eng.Frames(2);
     EXPECT_NE(slider.FindChild("Piece")->FindChild("Arrow"), nullptr) << "the slider's arrow rides on its piece";
+}
+
+TEST_F(TrackPieceTest, TheShippedSliderAndRotatorAnswerDragsOnTheTrack) {
+    // On the level's track, in the game camera's view.
+    auto screen = [&](Vec3 world) { return Vec2(GameManager::MainCamera->WorldToScreenPoint(world)); };
+    Object& slider = g.eng->resources().LoadTemplate("templates/LineSlider.json")->Instantiate(g.eng.scene(), {0, 0, 5}, Quat(1, 0, 0, 0));
+    Transform& piece = slider.FindChild("Piece")->transform;
+    Vec3 start = slider.FindChild("StartPoint")->transform.position(), end = slider.FindChild("EndPoint")->transform.position();
+    g.eng.Frames(1);
+    g.input.Press(screen(piece.position() + Vec3(0, 0.5f, 0)));
+    g.eng.Frames(1);
+    g.input.MoveTo(screen(piece.position() + Vec3(10, 0.5f, 0)));
+    g.eng.Frames(1);
+    EXPECT_EQ(piece.position(), end);
+    g.input.MoveTo(screen(piece.position() + Vec3(-30, 0.5f, 0)));
+    g.eng.Frames(1);
+    EXPECT_EQ(piece.position(), start);
+    g.input.Release();
+    g.eng.Frames(1);
+    EXPECT_EQ(g.Count("shot"), 0u) << "a press on a piece never fires";
+
+    Object& rotator = g.eng->resources().LoadTemplate("templates/Rotator.json")->Instantiate(g.eng.scene(), {0, 0, 9}, Quat(1, 0, 0, 0));
+    g.eng.Frames(1);
+    Vec3 pivot = rotator.transform.position();
+    g.input.Press(screen(pivot + Vec3(1, 0, 0)));  // points on the ground plane, which the rotator reads
+    g.eng.Frames(1);
+    g.input.MoveTo(screen(pivot + Vec3(0, 0, 1)));  // a quarter turn about the pivot
+    g.eng.Frames(2);
+    g.input.Release();
+    g.eng.Frames(1);
+    EXPECT_NEAR(std::abs(glm::dot(rotator.transform.forward(), Vectors::Right)), 1.0f, 0.002f) << "turned by 90 degrees";
 }
 
 TEST(TrackShowcase, TheShowcaseLevelPlaysThroughPipeAndRampOverTheGapToAWin) {
