@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -97,6 +98,5 @@ void PipeShape::OnCreate() {
             int a = r * sides + k, b = r * sides + (k + 1) % sides, c = a + sides, d = b + sides;
             mesh->triangles.insert(mesh->triangles.end(), {a, b, d, a, d, c});
         }
-    _mesh = mesh;
-    _walls->SetMesh(mesh);
+    _walls->SetMesh(std::move(mesh));
 }

@@ -28,8 +28,6 @@ public:
             .Field("_path", &PipeGate::_path);
     }
 
-    bool isReversed() const { return _isReversed; }
-
 private:
     bool _isReversed = false;
     PipeWithPath* _pipeWithPath = nullptr;
@@ -98,9 +96,6 @@ public:
             .Field("_piecesPerSegment", &PipeShape::_piecesPerSegment);
     }
 
-    /// The wall mesh built at creation, in the walls' local space.
-    const engine::Mesh* wallMesh() const { return _mesh.get(); }
-
 private:
     engine::Spline* _spline = nullptr;
     engine::Transform* _gate1 = nullptr;  // at the first control point
@@ -109,5 +104,4 @@ private:
     float _radius = 0.5f;
     int _sides = 8;
     int _piecesPerSegment = 6;
-    std::shared_ptr<engine::Mesh> _mesh;
 };
