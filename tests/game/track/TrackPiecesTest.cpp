@@ -111,12 +111,15 @@ TEST_F(TrackPieceTest, ObstaclesKillWithSoundAndEffectAndTheBaseKillsSilently) {
         Vec3 at = part.transform.position() - kOrigin;
         size_t from = g.events.size();
         Projectile& p = Fire(at + Vec3(0, 0, -0.1f), Vectors::Forward, 0);
+        auto effect = p._destroyParitcle->Weak<ParticleSystem>();
         g.eng.Frames(2);
         auto kills = g.Events("kill", from);
         ASSERT_EQ(kills.size(), 1u);
         EXPECT_EQ(kills[0]["die_sound"], c.dieSound);
         EXPECT_EQ(g.Count("sound", from), c.dieSound ? 1u : 0u);
-        EXPECT_EQ(p._destroyParitcle->isPlaying(), c.dieSound) << "the destroy effect goes with the sound";
+        // The destroy effect, detached, outlives the projectile only after a loud kill.
+        ParticleSystem* fx = effect.Get();
+        EXPECT_EQ(fx != nullptr && fx->isPlaying(), c.dieSound);
     }
 }
 
