@@ -25,6 +25,13 @@ bool Touching(const btPersistentManifold& m) {
     return false;
 }
 
+// The world scale read back from a rotated matrix wobbles in its last bits: only a real change of scale
+// rebuilds a shape.
+bool ScaleChanged(Vec3 now, Vec3 applied) {
+    Vec3 d = glm::abs(now - applied);
+    return glm::max(d.x, glm::max(d.y, d.z)) > 1e-4f * glm::max(1.0f, glm::max(glm::abs(applied.x), glm::max(glm::abs(applied.y), glm::abs(applied.z))));
+}
+
 }  // namespace
 
 // Broadphase filter: layers, ignored pairs, and at least one body in every pair (two static colliders never meet).
@@ -280,6 +287,8 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
         if (rb._mass > 0 && rb._collider) shape->calculateLocalInertia(rb._mass, inertia);
         body->setMassProps(std::max(rb._mass, 1e-6f), inertia);
         body->updateInertiaTensor();
+        // Projectiles are always on the move: sleeping only costs bookkeeping and wake-ups.
+        body->setActivationState(DISABLE_DEACTIVATION);
     }
     body->setCollisionFlags(flags);
     if (rb._useGravity) {
@@ -330,7 +339,7 @@ void PhysicsWorld::SyncIn(long frame) {
         Transform& t = c->transform();
         if (c->_appliedLayer != c->gameObject().layer()) ApplyFilter(*c);
         if (c->_body || !t.movedSinceSync()) continue;
-        if (t.lossyScale() != c->_appliedScale) {
+        if (ScaleChanged(t.lossyScale(), c->_appliedScale)) {
             btCollisionShape* outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
             BuildShape(*c);
             outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
@@ -355,7 +364,7 @@ void PhysicsWorld::SyncIn(long frame) {
             }
         }
         Collider* c = rb->_collider;
-        if (c && t.lossyScale() != c->_appliedScale) RefreshCollider(*c);
+        if (c && ScaleChanged(t.lossyScale(), c->_appliedScale)) RefreshCollider(*c);
         // A written transform teleports the body and keeps its velocity.
         body->setWorldTransform(target);
         body->setInterpolationWorldTransform(target);
