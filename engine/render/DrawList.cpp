@@ -61,7 +61,9 @@ void CollectLines(Engine& engine, DrawList& out) {
     std::vector<LineRenderer*> lines;
     const Scene& running = engine.scene();
     for (LineRenderer* l : LineRenderer::All())
-        if (&l->scene() == &running && l->isActiveAndEnabled() && l->positionCount() >= 2) lines.push_back(l);
+        if (&l->scene() == &running && l->isActiveAndEnabled() && l->positionCount() >= 2 &&
+            (l->startColor.a > 0 || l->endColor.a > 0))
+            lines.push_back(l);
     std::stable_sort(lines.begin(), lines.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
     for (LineRenderer* l : lines) {
         std::vector<Vec3> p;

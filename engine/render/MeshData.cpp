@@ -230,6 +230,8 @@ MeshData FlatShaded(const Mesh& mesh) {
         hi = std::max(hi, v.y);
     }
     b.mesh.halfHeight = (hi - lo) * 0.5f;
+    // Files come wound either way (physics does not mind): drawn from both sides, lit on the side seen.
+    b.mesh.twoSided = true;
     return b.mesh;
 }
 

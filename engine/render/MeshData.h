@@ -40,7 +40,8 @@ const MeshData* BuiltinMesh(std::string_view name);
 /// The built-in shape names, for messages.
 std::span<const std::string_view> BuiltinMeshNames();
 
-/// A data-file mesh with flat normals (every triangle gets its own three vertices).
+/// A data-file mesh with flat normals (every triangle gets its own three vertices), drawn from both sides
+/// since files may be wound either way.
 MeshData FlatShaded(const Mesh& mesh);
 /// A tube of this radius through the points (a pipe along a spline), in the points' space.
 MeshData TubeAlong(std::span<const Vec3> points, float radius, int sides = 16);

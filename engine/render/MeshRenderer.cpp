@@ -6,6 +6,7 @@
 #include "engine/assets/Mesh.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Spline.h"
 
 namespace engine {
@@ -45,11 +46,21 @@ Mat4 MeshRenderer::ModelMatrix() const {
 
 const MeshData* MeshRenderer::Resolve() {
     if (mesh == "tube") {
-        if (auto* spline = gameObject().GetComponent<Spline>(); spline && spline->points.size() >= 2) {
-            if (!_own || spline->points != _tubePoints || _resolvedName != mesh) {
-                _tubePoints = spline->points;
+        // Along the object's spline, or else along the points of its line (a pipe's curve).
+        std::vector<Vec3> path;
+        if (auto* spline = gameObject().GetComponent<Spline>()) {
+            path = spline->points;
+        } else if (auto* line = gameObject().GetComponent<LineRenderer>()) {
+            for (int i = 0; i < line->positionCount(); ++i)
+                path.push_back(line->useWorldSpace ? transform().InverseTransformPoint(line->GetPosition(i)) : line->GetPosition(i));
+        }
+        if (path.size() >= 2) {
+            if (!_own || path != _tubePoints || _resolvedName != mesh || _tubeRadius != radius) {
+                _tubePoints = std::move(path);
+                _tubeRadius = radius;
                 _own = std::make_shared<MeshData>(TubeAlong(_tubePoints, radius));
                 _resolvedName = mesh;
+                _resolved = _own.get();
             }
             return _own.get();
         }

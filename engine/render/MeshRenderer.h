@@ -17,7 +17,7 @@ class Mesh;
 class MeshRenderer : public Component {
 public:
     /// A built-in shape name (see MeshData.h) or the content path of a Mesh data file. A "tube" on an
-    /// object with a Spline runs along the spline instead.
+    /// object with a Spline runs along the spline instead, or else along the object's LineRenderer.
     std::string mesh = "box";
     Color color;
     /// A soft round shadow on whatever lies below it.
@@ -61,6 +61,7 @@ private:
     std::shared_ptr<const Mesh> _asset;
     std::shared_ptr<const MeshData> _own;  // a data file's flat-shaded copy, or a tube along a spline
     std::vector<Vec3> _tubePoints;
+    float _tubeRadius = 0;
     size_t _index = 0;
     bool _listed = false;
 };

@@ -19,6 +19,9 @@ const char* kScene = R"({ "name": "Draw", "objects": [
   { "name": "Swarm", "position": [10, 0, 0] },
   { "name": "Posed", "position": [1, 0, 0],
     "components": [ { "type": "MeshRenderer", "mesh": "wedge", "size": [2, 1, 4], "center": [0, 0.5, 0], "rotation": [0, 90, 0] } ] },
+  { "name": "Pipe", "position": [0, 0, 5], "components": [
+      { "type": "LineRenderer", "points": [[0, 1, 5], [0, 1, 9]], "startColor": "#5AB4E600", "endColor": "#5AB4E600" },
+      { "type": "MeshRenderer", "mesh": "tube", "radius": 0.4, "color": "#5AB4E6" } ] },
   { "name": "Glass", "components": [ { "type": "MeshRenderer", "mesh": "sphere", "color": [1, 1, 1, 0.5] } ] },
   { "name": "Hidden", "active": false, "components": [ { "type": "MeshRenderer", "mesh": "sphere" } ] },
   { "name": "Off", "components": [ { "type": "MeshRenderer", "mesh": "sphere", "enabled": false } ] },
@@ -66,7 +69,7 @@ struct DrawListTest : ::testing::Test {
 };
 
 TEST_F(DrawListTest, RenderersShownAreBatchedByMeshWithSeeThroughOnesLast) {
-    ASSERT_EQ(list.batches.size(), 4u);
+    ASSERT_EQ(list.batches.size(), 5u) << "box, wedge, sphere, the pipe's own tube, glass";
     const MeshData* sphere = BuiltinMesh("sphere");
     EXPECT_EQ(Batch("box", false).instances.size(), 1u);
     EXPECT_EQ(Batch("wedge", false).instances.size(), 1u);
@@ -89,6 +92,24 @@ TEST_F(DrawListTest, AShapeIsSizedTurnedAndCentredOnItsObject) {
     EXPECT_NEAR(glm::length(back - Vec3(3, 0.5f, 0)), 0, 1e-4f) << back.x << " " << back.y << " " << back.z;
     Vec3 top(m * Vec4(0, 0.5f, 0, 1));
     EXPECT_NEAR(glm::length(top - Vec3(1, 1, 0)), 0, 1e-4f);
+}
+
+TEST_F(DrawListTest, ATubeRunsAlongItsObjectsLine) {
+    const MeshBatch* pipe = nullptr;
+    for (const MeshBatch& b : list.batches)
+        if (!b.transparent && b.mesh != BuiltinMesh("box") && b.mesh != BuiltinMesh("wedge") && b.mesh != BuiltinMesh("sphere"))
+            pipe = &b;
+    ASSERT_NE(pipe, nullptr);
+    ASSERT_EQ(pipe->instances.size(), 1u);
+    // The line's world points in the object's space: from (0, 1, 0) to (0, 1, 4); the outer wall 0.4 round it.
+    float outer = 0;
+    for (Vec3 p : pipe->mesh->positions) {
+        EXPECT_GE(p.z, -1e-4f);
+        EXPECT_LE(p.z, 4 + 1e-4f);
+        outer = std::max(outer, glm::length(Vec2(p.x, p.y - 1)));
+    }
+    EXPECT_NEAR(outer, 0.4f, 1e-4f);
+    EXPECT_EQ(list.lines.size(), 6u * 3u) << "the see-through line under the tube draws nothing";
 }
 
 TEST_F(DrawListTest, RoundShapesFarAwayForTheirSizeDrawCoarse) {
