@@ -59,6 +59,10 @@ public:
     /// The gain the device applies to every sound: 0 when muted, else 1. Read back from the device when open.
     float outputGain() const;
 
+    /// Holds every sound where it is while the game is away (its window lost focus), and goes on from
+    /// there. Nothing is recorded: game time stands still meanwhile.
+    void SetPaused(bool paused);
+
     /// Every request since the start (or the last ClearRequests), in order.
     const std::vector<AudioRequest>& requests() const { return _requests; }
     void ClearRequests() { _requests.clear(); }

@@ -210,14 +210,18 @@ void RunWindowed(Window& window, Engine& engine, const std::function<bool(float)
     for (;;) {
         if (!window.PumpEvents(engine)) return;
         if (window.paused()) {
-            // Nothing moves while the game is away; wake for the event that brings it back.
+            // Nothing moves (or sounds) while the game is away; wake for the event that brings it back.
+            if (!wasPaused) engine.audio().SetPaused(true);
             wasPaused = true;
             SDL_WaitEventTimeout(nullptr, 100);
             continue;
         }
         auto now = Clock::now();
         float realDelta = std::chrono::duration<float>(now - last).count();
-        if (wasPaused) realDelta = 0;  // resume where it was: the time away is not game time
+        if (wasPaused) {
+            realDelta = 0;  // resume where it was: the time away is not game time
+            engine.audio().SetPaused(false);
+        }
         wasPaused = false;
         last = now;
         engine.SetScreenSize(window.drawableWidth(), window.drawableHeight());
