@@ -164,6 +164,8 @@ void PhysicsWorld::ApplyFlags(Collider& c) {
     if (c._isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
+    o->setFriction(c._friction);
+    o->setRestitution(c._bounciness);
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
