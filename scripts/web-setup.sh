@@ -25,6 +25,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# Header-only libraries from the desktop packages, in a folder of their own (the browser build must not
+# see the rest of /usr/include).
+mkdir -p "$DEPS/include"
+for d in nlohmann glm stb; do
+  [ -d "$DEPS/include/$d" ] || cp -r "/usr/include/$d" "$DEPS/include/$d"
+done
+
 # Bullet for the browser, once.
 if [ -f "$DEPS/lib/libBulletDynamics.a" ] && [ -f "$DEPS/lib/libBulletCollision.a" ] \
     && [ -f "$DEPS/lib/libLinearMath.a" ]; then

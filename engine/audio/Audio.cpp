@@ -2,7 +2,9 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
+#if __has_include(<AL/alext.h>)
+#include <AL/alext.h>  // the desktop library's device pause; the browser's has none
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -111,10 +113,14 @@ void Audio::SetMuted(bool muted) {
 }
 
 void Audio::SetPaused(bool paused) {
+#ifndef ALC_SOFT_pause_device
+    (void)paused;  // the browser backend suspends the page's audio itself
+#else
     if (!_device || !alcIsExtensionPresent(_device->device, "ALC_SOFT_pause_device")) return;
     auto fn = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
         alcGetProcAddress(_device->device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
     if (fn) fn(_device->device);
+#endif
 }
 
 float Audio::outputGain() const {

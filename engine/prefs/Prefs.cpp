@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -120,6 +121,7 @@ bool Prefs::Save() {
         ::fsync(dfd);
         ::close(dfd);
     }
+    PlayerDataWritten();
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "game/interaction/Rotators.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -66,6 +68,11 @@ void RotateObjectWithMouse2::OnPointerDrag() {
 std::string RotateObjectController::PositionText(engine::Vec2 p) {
     // to_chars is locale-independent, unlike printf and streams.
     char buf[96];
+#ifndef __cpp_lib_to_chars
+    // The browser build's C++ library writes integers only; its C library's locale is always "C".
+    int n = std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y));
+    return std::string(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+#else
     char* out = buf;
     *out++ = '(';
     out = std::to_chars(out, buf + sizeof buf, p.x, std::chars_format::fixed, 2).ptr;
@@ -74,6 +81,7 @@ std::string RotateObjectController::PositionText(engine::Vec2 p) {
     out = std::to_chars(out, buf + sizeof buf - 1, p.y, std::chars_format::fixed, 2).ptr;
     *out++ = ')';
     return std::string(buf, out);
+#endif
 }
 
 void RotateObjectController::OnPointerDrag() {

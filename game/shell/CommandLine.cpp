@@ -1,12 +1,30 @@
 #include "game/shell/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <type_traits>
 
 namespace {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+#ifndef __cpp_lib_to_chars
+    // The browser build's C++ library reads integers only; its C library's locale is always "C".
+    if constexpr (std::is_floating_point_v<T>) {
+        if (s.empty() || std::isspace(static_cast<unsigned char>(s[0])) || s[0] == '+') return false;
+        char* end = nullptr;
+        errno = 0;
+        double v = std::strtod(s.c_str(), &end);
+        if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+        out = static_cast<T>(v);
+        return true;
+    } else
+#endif
+    {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
 }
 
 // "[FILE:]Type.field=value", the value in JSON.

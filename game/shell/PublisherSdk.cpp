@@ -6,6 +6,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Storage.h"
 #include "game/shell/GameTrace.h"
 
 void PublisherSdk::AddReadyListener(ReadyListener listener) { _listeners.push_back(std::move(listener)); }
@@ -35,6 +36,8 @@ void PublisherSdk::Notify(const char* name, std::int64_t level) {
     auto file = engine::Engine::Get().config().dataDir / kEventsFile;
     std::ofstream out(file, std::ios::app);
     out << line.dump() << '\n';
+    out.close();
     // Analytics must never stop the game: a folder we cannot write to is only logged.
     if (!out) engine::Log::Warning("analytics: could not append to " + file.string());
+    else engine::PlayerDataWritten();
 }

@@ -1,0 +1,7 @@
+#include "engine/platform/Storage.h"
+
+namespace engine {
+
+void PlayerDataWritten() {}
+
+}  // namespace engine
