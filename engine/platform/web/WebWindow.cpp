@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/stack.h>
 
 #include <algorithm>
 #include <cmath>
@@ -269,9 +270,24 @@ void LoopFrame(void* arg) {
 }  // namespace
 
 void RunWindowed(Window& window, Engine& engine, const std::function<bool(float)>& frame) {
-    // The page's animation frame calls the loop; this never returns to its caller, whose locals (the
-    // engine, the window, the frame's captures) stay where they are for as long as the page runs.
+    // The page's animation frame calls the loop. This never returns to its caller: the JS exception that
+    // leaves main keeps the callers' frames (the engine, the window, the frame's captures) where they are
+    // for as long as the page runs. On its way out, each C++ handler it passes resets the stack pointer
+    // above the frames it leaves, and the page's later calls into the game (animation frames, event
+    // handlers, storage callbacks) would build their frames over those; so once main has left, and before
+    // every frame, the stack pointer goes back below them.
     auto* loop = new Loop{&window, &engine, frame};
+    auto keep = static_cast<double>(emscripten_stack_get_current() & ~uintptr_t{15});
+    EM_ASM(
+        {
+            var keep = $0;
+            var below = function() {
+                if (stackSave() > keep) stackRestore(keep);
+            };
+            Module['postRun'] = (Module['postRun'] || []).concat([below]);
+            Module['preMainLoop'] = below;
+        },
+        keep);
     emscripten_set_main_loop_arg(LoopFrame, loop, 0, EM_TRUE);
 }
 

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The browser test: builds the browser version (after installing what it needs), serves it on 127.0.0.1
+# and plays it in headless Chromium driven by playwright-core (installed with npm into build/web-tools/).
+# Saves docs/shots/web-level.png, a level in play as the browser shows it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/web-build.sh
+
+TOOLS=build/web-tools
+if [ ! -f "$TOOLS/node_modules/playwright-core/package.json" ]; then
+  mkdir -p "$TOOLS"
+  npm install --no-audit --no-fund --prefix "$TOOLS" playwright-core@1.66.1
+fi
+
+LOG="$(mktemp)"
+node scripts/web/serve.mjs build/web/game --host 127.0.0.1 --port 0 >"$LOG" 2>&1 &
+SERVER=$!
+trap 'kill "$SERVER" 2>/dev/null || true; rm -f "$LOG"' EXIT
+for _ in $(seq 100); do
+  grep -q '^serving ' "$LOG" && break
+  sleep 0.1
+done
+URL="$(sed -n 's/^serving //p' "$LOG")"
+[ -n "$URL" ] || { echo "web-test: the server did not start" >&2; cat "$LOG" >&2; exit 1; }
+
+NODE_PATH="$PWD/$TOOLS/node_modules" node tests/web/browser_test.mjs "${URL}index.html" docs/shots/web-level.png

@@ -1,0 +1,192 @@
+// The browser build in headless Chromium, as a player on a phone would meet it: the page loads, the loader
+// brings in the first level, a finger presses and holds on the field, the stream flies and arrives, the
+// level is decided; a reload finds the progress the first visit saved in the page's storage.
+//
+//   node tests/web/browser_test.mjs URL SCREENSHOT.png
+// Needs playwright-core on NODE_PATH and Chromium on PATH. Exit code 0 when every check holds.
+import { execSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { dirname } from 'node:path';
+import { inflateSync } from 'node:zlib';
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const { chromium } = require('playwright-core');
+
+const [url, shotFile] = process.argv.slice(2);
+if (!url || !shotFile) {
+  console.error('usage: node tests/web/browser_test.mjs URL SCREENSHOT.png');
+  process.exit(2);
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+// ---- The page's console: the game's trace, one event a line ----------------------------------------
+class Trace {
+  constructor(page) {
+    this.events = [];
+    this.errors = [];
+    this.saves = 0;
+    page.on('console', (msg) => {
+      const text = msg.text();
+      if (text.startsWith('trace ')) {
+        try {
+          this.events.push(JSON.parse(text.slice(6)));
+        } catch {
+          this.errors.push(`unreadable trace line: ${text}`);
+        }
+      } else if (text === 'player data saved') {
+        this.saves++;
+      } else if (/error/i.test(text)) {
+        this.errors.push(text);
+      }
+    });
+    page.on('pageerror', (e) => this.errors.push(`page error: ${e.message}`));
+  }
+  count(name) { return this.events.filter((e) => e.event === name).length; }
+  last(name) { return this.events.filter((e) => e.event === name).at(-1); }
+  async waitFor(what, predicate, seconds) {
+    const until = Date.now() + seconds * 1000;
+    while (Date.now() < until) {
+      if (predicate()) return true;
+      if (this.errors.length) return false;
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return predicate();
+  }
+}
+
+// ---- A PNG read back to its pixels, to see that the screenshot shows something ----------------------
+function DecodePng(buffer) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buffer.length) {
+    const length = buffer.readUInt32BE(pos);
+    const type = buffer.toString('latin1', pos + 4, pos + 8);
+    const data = buffer.subarray(pos + 8, pos + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      if (data[8] !== 8 || data[12] !== 0) throw new Error('only 8-bit, non-interlaced PNGs');
+      channels = { 2: 3, 6: 4 }[data[9]];
+      if (!channels) throw new Error(`PNG colour type ${data[9]}`);
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    pos += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = pixels.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? pixels.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? out[i - channels] : 0, b = up[i], c = i >= channels ? up[i - channels] : 0;
+      let p = line[i];
+      if (filter === 1) p += a;
+      else if (filter === 2) p += b;
+      else if (filter === 3) p += (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = p & 255;
+    }
+  }
+  return { width, height, channels, pixels };
+}
+
+// Colours in 4-bit steps: how many there are, and how much of the picture the commonest one covers.
+function ColourSpread({ width, height, channels, pixels }) {
+  const counts = new Map();
+  for (let i = 0; i < width * height; i++) {
+    const o = i * channels;
+    const key = ((pixels[o] >> 4) << 8) | ((pixels[o + 1] >> 4) << 4) | (pixels[o + 2] >> 4);
+    counts.set(key, (counts.get(key) ?? 0) + 1);
+  }
+  return { colours: counts.size, commonest: Math.max(...counts.values()) / (width * height) };
+}
+
+// ---- The run ------------------------------------------------------------------------------------------
+const executablePath = execSync('command -v chromium', { shell: '/bin/sh' }).toString().trim();
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+
+const browser = await chromium.launch({ executablePath, args, headless: true });
+try {
+  // A phone held upright: touch, a small screen and two device pixels to the page pixel.
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  let trace = new Trace(page);
+
+  await page.goto(url);
+  check(await trace.waitFor('level', () => trace.count('level_loaded') > 0, 120),
+    'the loader brings in a level');
+  const firstLevel = trace.last('level_loaded');
+  const canvas = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height, pixelWidth: c.width, pixelHeight: c.height,
+      ratio: window.devicePixelRatio };
+  });
+  check(canvas.pixelWidth === Math.round(canvas.width * canvas.ratio)
+    && canvas.pixelHeight === Math.round(canvas.height * canvas.ratio),
+    `the canvas follows the device pixel ratio (${canvas.pixelWidth}x${canvas.pixelHeight} for ` +
+    `${canvas.width}x${canvas.height} at ${canvas.ratio})`);
+  check(trace.count('shot') === 0, 'nothing fires before the finger is down');
+
+  // Press and hold on the field, where a player aims the stream (as the headless runs' --hold 0.5,0.6).
+  const finger = { x: canvas.x + canvas.width * 0.5, y: canvas.y + canvas.height * 0.6, id: 1 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+  check(await trace.waitFor('shots', () => trace.count('shot') > 0, 20), 'holding the finger down fires shots');
+  check(await trace.waitFor('arrivals', () => trace.count('arrival') >= 10, 90),
+    `projectiles arrive at the end target (${trace.count('arrival')})`);
+  mkdirSync(dirname(shotFile), { recursive: true });
+  await page.screenshot({ path: shotFile });
+  check(await trace.waitFor('decision', () => trace.count('decision') > 0, 120), 'the level is decided');
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const decision = trace.last('decision');
+  const shots = trace.count('shot');
+  console.log(`     level ${firstLevel?.number} counter ${firstLevel?.counter}: ${trace.count('shot')} shots, ` +
+    `${trace.count('arrival')} arrivals, ${decision?.win ? 'won' : 'lost'}`);
+  await new Promise((r) => setTimeout(r, 500));
+  check(trace.count('shot') === shots, 'lifting the finger stops the stream');
+
+  const picture = ColourSpread(DecodePng(readFileSync(shotFile)));
+  check(picture.colours >= 40 && picture.commonest < 0.8,
+    `the screenshot shows a level (${picture.colours} colours, the commonest on ` +
+    `${Math.round(picture.commonest * 100)}%)`);
+
+  // The won level was saved in the page's storage: a reload (a new visit) starts at the next one.
+  if (check(decision?.win === true, 'the held stream wins the level')) {
+    check(await trace.waitFor('save', () => trace.saves > 0, 10), 'the progress is written to the page\'s storage');
+    for (const e of trace.errors) check(false, e);
+    trace = new Trace(page);
+    await page.reload();
+    check(await trace.waitFor('level', () => trace.count('level_loaded') > 0, 120), 'the reloaded page brings in a level');
+    const next = trace.last('level_loaded');
+    check(next?.counter === (firstLevel?.counter ?? 0) + 1,
+      `the reload starts at the level after the won one (counter ${next?.counter})`);
+  }
+  for (const e of trace.errors) check(false, e);
+} finally {
+  await browser.close();
+}
+
+if (failures.length) {
+  console.error(`browser test: ${failures.length} check(s) failed`);
+  process.exit(1);
+}
+console.log('browser test: passed');
