@@ -155,6 +155,26 @@ try {
     `projectiles arrive at the end target (${trace.count('arrival')})`);
   mkdirSync(dirname(shotFile), { recursive: true });
   await page.screenshot({ path: shotFile });
+
+  // The page goes to the background (another app, the lock screen): the held finger is let go, nothing
+  // moves, and coming back resumes where it was, the time away not counted as game time.
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await new Promise((r) => setTimeout(r, 300));  // events of the frame that was running
+  const away = trace.events.length, lastBefore = trace.events.at(-1);
+  await new Promise((r) => setTimeout(r, 1500));
+  check(trace.events.length === away, 'nothing happens while the page is hidden');
+  await setHidden(false);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+  check(await trace.waitFor('resume', () => trace.events.length > away, 20), 'the game goes on when the page is back');
+  const firstAfter = trace.events[away];
+  check(firstAfter && lastBefore && firstAfter.t - lastBefore.t < 1.0,
+    `the time away is not game time (${lastBefore?.t} s before, ${firstAfter?.t} s after)`);
   check(await trace.waitFor('decision', () => trace.count('decision') > 0, 120), 'the level is decided');
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   const decision = trace.last('decision');
