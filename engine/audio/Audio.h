@@ -63,7 +63,9 @@ public:
     /// there. Nothing is recorded: game time stands still meanwhile.
     void SetPaused(bool paused);
 
-    /// Every request since the start (or the last ClearRequests), in order.
+    /// The most recent requests (at least the last kKeptRequests, never twice as many), in order. A long session
+    /// plays sounds for hours: an unbounded log would be a slow leak.
+    static constexpr size_t kKeptRequests = 4096;
     const std::vector<AudioRequest>& requests() const { return _requests; }
     void ClearRequests() { _requests.clear(); }
 

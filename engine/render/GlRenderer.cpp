@@ -136,8 +136,9 @@ void main() {
         c.a *= 1.0 - smoothstep(0.2, 1.0, l);
     }
     if (vExtra.y > 0.5) {
-        // Radial fill: clockwise from the top.
-        float turn = atan(p.x, p.y) / 6.2831853;
+        // Radial fill: clockwise from the top (pictures have their v flipped: w says so).
+        vec2 q = vExtra.w > 0.5 ? vec2(p.x, -p.y) : p;
+        float turn = atan(q.x, q.y) / 6.2831853;
         if (turn < 0.0) turn += 1.0;
         if (turn > vExtra.z) discard;
     }
@@ -469,6 +470,7 @@ void GlRenderer::DrawCanvas(Engine& engine, Canvas& canvas, const Mat4& viewProj
             Vec2 full = image->preserveAspect ? aspectSize * std::min(size.x / aspectSize.x, size.y / aspectSize.y) : size;
             if (picture) {
                 // Pictures are stored from their top row: flip v.
+                extra.w = 1;
                 use(picture->id);
                 quad(r, {uvMin.x, 1 - uvMin.y}, {uvMax.x, 1 - uvMax.y}, Darker(image->color, press), image->color,
                      Vec4(kind, full.x, full.y, 0), extra);

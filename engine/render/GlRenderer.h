@@ -61,7 +61,7 @@ private:
         Color color;
         Color color2;  // outline colour
         Vec4 shape;    // kind, width, height, corner radius
-        Vec4 extra;    // outline width, radial fill flag, fill amount, -
+        Vec4 extra;    // outline width, radial fill flag, fill amount, v flipped (pictures)
     };
 
     GpuMesh& MeshFor(const MeshData& mesh);
