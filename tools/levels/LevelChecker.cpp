@@ -1,0 +1,310 @@
+#include "tools/levels/LevelChecker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/firing/MultiplierGateCollider.h"
+#include "game/interaction/Interactable.h"
+
+namespace levels {
+
+using engine::Vec3;
+
+namespace {
+
+struct Box {
+    Vec3 min{1e30f}, max{-1e30f};
+    void Add(Vec3 p) {
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    bool OverlapsXZ(const Box& o) const { return min.x < o.max.x && o.min.x < max.x && min.z < o.max.z && o.min.z < max.z; }
+};
+
+// One collider of the level with its world placement.
+struct ColliderInfo {
+    int node = -1;
+    bool trigger = false;
+    bool body = false;       // shapes a Rigidbody (moves under physics, not a wall)
+    bool measured = false;   // a shape whose extents are known (not a mesh)
+    Vec3 extents{0};         // full extents along its own axes, world scale
+    Box bounds;              // world axis-aligned bounds
+};
+
+template <class T>
+const T* Get(const engine::ComponentDesc& c, const char* field) {
+    const engine::FieldValue* v = FieldOf(c, field);
+    return v ? std::get_if<T>(&v->v) : nullptr;
+}
+
+bool IsA(const engine::ComponentDesc& c, const std::string& typeName) {
+    const engine::TypeInfo* t = engine::TypeRegistry::Get().Find(typeName);
+    return t && t->test && c.type && c.type->prototype && t->test(c.type->prototype.get());
+}
+
+template <class T>
+const T* Prototype(const engine::ComponentDesc& c) {
+    return c.type ? dynamic_cast<const T*>(c.type->prototype.get()) : nullptr;
+}
+
+bool RefSet(const engine::ComponentDesc& c, const char* field) {
+    const engine::RefValue* r = Get<engine::RefValue>(c, field);
+    return r && r->node >= 0;
+}
+
+bool InSubtree(const engine::Template& t, int node, int root) {
+    for (int i = node; i >= 0; i = t.nodes[static_cast<size_t>(i)].parent)
+        if (i == root) return true;
+    return false;
+}
+
+class Checker {
+public:
+    Checker(const engine::Template& t, std::string file) : _t(t), _file(std::move(file)) {}
+
+    std::vector<Finding> Run() {
+        if (_t.roots.size() != 1) Add(-1, "a level template has one root object");
+        if (_t.nodes.empty()) return _out;
+        Place();
+        CheckRoot();
+        for (size_t i = 0; i < _t.nodes.size(); ++i) CheckNode(static_cast<int>(i));
+        CheckColliders();
+        CheckDraggables();
+        CheckKillVolumes();
+        return _out;
+    }
+
+private:
+    void Add(int node, std::string message) { _out.push_back({_file, node >= 0 ? NodePath(_t, node) : "", std::move(message)}); }
+
+    // World matrices of every node, the root at the origin as the level manager creates it.
+    void Place() {
+        _world.resize(_t.nodes.size());
+        for (size_t i = 0; i < _t.nodes.size(); ++i) {
+            const engine::NodeDesc& n = _t.nodes[i];
+            bool root = n.parent < 0;
+            glm::mat4 local = glm::translate(glm::mat4(1), root ? Vec3(0) : n.position) *
+                              glm::mat4_cast(root ? engine::Quat(1, 0, 0, 0) : n.rotation) * glm::scale(glm::mat4(1), n.scale);
+            _world[i] = root ? local : _world[static_cast<size_t>(n.parent)] * local;
+        }
+        for (size_t i = 0; i < _t.nodes.size(); ++i) {
+            const engine::NodeDesc& n = _t.nodes[i];
+            bool body = ComponentOf(n, "Rigidbody") != nullptr;
+            for (const auto& c : n.components) {
+                const auto* proto = Prototype<engine::Collider>(c);
+                if (!proto) continue;
+                ColliderInfo info;
+                info.node = static_cast<int>(i);
+                info.body = body;
+                const bool* trig = Get<bool>(c, "isTrigger");
+                info.trigger = trig ? *trig : proto->isTrigger();
+                const Vec3* centre = Get<Vec3>(c, "center");
+                Vec3 ctr = centre ? *centre : proto->center();
+                Vec3 half{0};
+                if (const auto* box = dynamic_cast<const engine::BoxCollider*>(proto)) {
+                    const Vec3* s = Get<Vec3>(c, "size");
+                    half = (s ? *s : box->size()) * 0.5f;
+                    info.measured = true;
+                } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(proto)) {
+                    const float* r = Get<float>(c, "radius");
+                    half = Vec3(r ? *r : sphere->radius());
+                    info.measured = true;
+                }
+                const glm::mat4& m = _world[i];
+                Vec3 scale(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
+                if (dynamic_cast<const engine::SphereCollider*>(proto)) {
+                    float s = std::max({scale.x, scale.y, scale.z});
+                    scale = Vec3(s);
+                }
+                info.extents = half * 2.0f * scale;
+                for (int k = 0; k < 8; ++k) {
+                    Vec3 corner(k & 1 ? half.x : -half.x, k & 2 ? half.y : -half.y, k & 4 ? half.z : -half.z);
+                    info.bounds.Add(Vec3(m * glm::vec4(ctr + corner, 1)));
+                }
+                _colliders.push_back(info);
+            }
+        }
+    }
+
+    void CheckRoot() {
+        const engine::ComponentDesc* level = ComponentOf(_t.nodes[static_cast<size_t>(_t.roots.empty() ? 0 : _t.roots[0])], "Level");
+        if (!level) {
+            Add(0, "the root object has no Level component");
+            return;
+        }
+        if (!RefSet(*level, "_mainGun")) Add(0, "Level._mainGun: no gun is given");
+        if (!RefSet(*level, "_bulletDestination")) Add(0, "Level._bulletDestination: no destination is given");
+    }
+
+    void CheckNode(int i) {
+        const engine::NodeDesc& n = _t.nodes[static_cast<size_t>(i)];
+        for (const auto& c : n.components) {
+            if (const auto* gate = Prototype<MultiplierGateCollider>(c)) {
+                const int* v = Get<int>(c, "_multiplierVal");
+                int value = v ? *v : gate->multiplierVal();
+                if (value < 1) Add(i, "MultiplierGateCollider._multiplierVal: " + std::to_string(value) + " is below 1");
+                if (!RefSet(c, "_coll")) Add(i, "MultiplierGateCollider._coll: no collider is given");
+            }
+            if (IsA(c, "BulletDestinationTrigger")) ++_destinations;
+            if (IsA(c, "DestructiveBaseTrigger")) _killNodes.push_back(i);
+            if (Prototype<Interactable>(c)) _draggables.push_back({i, &c});
+        }
+    }
+
+    void CheckColliders() {
+        for (const auto& c : _colliders) {
+            if (!c.measured) continue;
+            float thinnest = std::min({c.extents.x, c.extents.y, c.extents.z});
+            char buf[160];
+            if (c.trigger && thinnest < kMinTriggerDepth - 1e-4f) {
+                std::snprintf(buf, sizeof buf, "a trigger %.2f units deep; projectiles can cross it unseen below %.2f",
+                              static_cast<double>(thinnest), static_cast<double>(kMinTriggerDepth));
+                Add(c.node, buf);
+            } else if (!c.trigger && !c.body && thinnest < kMinWallThickness - 1e-4f) {
+                std::snprintf(buf, sizeof buf, "a wall %.2f units thick; walls are at least %.2f",
+                              static_cast<double>(thinnest), static_cast<double>(kMinWallThickness));
+                Add(c.node, buf);
+            }
+        }
+    }
+
+    // The ground a draggable piece can cover: its colliders' bounds swept over the segment of a slider,
+    // or over a full turn of a rotator.
+    Box Reach(int node, const engine::ComponentDesc& piece) {
+        Box own;
+        for (const auto& c : _colliders)
+            if (c.node == node) {
+                own.Add(c.bounds.min);
+                own.Add(c.bounds.max);
+            }
+        Vec3 pivot(_world[static_cast<size_t>(node)][3]);
+        Box reach = own;
+        if (IsA(piece, "MovementOnLine")) {
+            for (const char* end : {"_startPoint", "_endPoint"})
+                if (const auto* r = Get<engine::RefValue>(piece, end); r && r->node >= 0) {
+                    Vec3 shift = Vec3(_world[static_cast<size_t>(r->node)][3]) - pivot;
+                    reach.Add(own.min + shift);
+                    reach.Add(own.max + shift);
+                }
+        } else if (IsA(piece, "RotateableOnAxis")) {
+            float radius = 0;
+            for (float x : {own.min.x, own.max.x})
+                for (float z : {own.min.z, own.max.z}) radius = std::max(radius, std::hypot(x - pivot.x, z - pivot.z));
+            reach.Add(Vec3(pivot.x - radius, own.min.y, pivot.z - radius));
+            reach.Add(Vec3(pivot.x + radius, own.max.y, pivot.z + radius));
+        }
+        return reach;
+    }
+
+    void CheckDraggables() {
+        for (const auto& [node, piece] : _draggables) {
+            const engine::NodeDesc& n = _t.nodes[static_cast<size_t>(node)];
+            const std::string type = piece->type->name;
+            if (n.layer != kDraggableLayer)
+                Add(node, type + ": a draggable piece is on layer " + std::to_string(n.layer) + ", not " + std::to_string(kDraggableLayer) +
+                              " (a press on it would fire)");
+            bool hasCollider = std::any_of(_colliders.begin(), _colliders.end(), [&](const ColliderInfo& c) { return c.node == node; });
+            if (!hasCollider) Add(node, type + ": a draggable piece needs a collider on its own object to be pressed");
+            if (!RefSet(*piece, "_interactableCanvas")) Add(node, type + "._interactableCanvas: no selection ring is given");
+            if (IsA(*piece, "MovementOnLine")) {
+                if (!RefSet(*piece, "_indicatorArrowCanvas")) Add(node, type + "._indicatorArrowCanvas: no arrow is given");
+                for (const char* end : {"_startPoint", "_endPoint"}) {
+                    const auto* r = Get<engine::RefValue>(*piece, end);
+                    if (!r || r->node < 0) Add(node, type + "." + end + ": no end point is given");
+                    else if (InSubtree(_t, r->node, node)) Add(node, type + "." + end + ": an end point inside the piece moves with it");
+                }
+            }
+            if (!hasCollider) continue;
+            Box reach = Reach(node, *piece);
+            for (const auto& c : _colliders) {
+                if (!c.trigger || c.node == node) continue;
+                if (_t.nodes[static_cast<size_t>(c.node)].layer == kIgnoreRaycastLayer) continue;
+                if (!c.bounds.OverlapsXZ(reach) || c.bounds.max.y <= reach.min.y) continue;
+                Add(c.node, "a trigger over the draggable piece " + NodePath(_t, node) + " is not on layer " +
+                                std::to_string(kIgnoreRaycastLayer) + " and takes the presses meant for it");
+            }
+        }
+    }
+
+    // Every solid piece must sit over a kill volume wide enough to catch what leaves its edge, so that
+    // each projectile ends sooner or later and the level is decided.
+    void CheckKillVolumes() {
+        if (_destinations == 0) Add(-1, "no BulletDestinationTrigger: nothing counts arrivals");
+        std::vector<Box> kills;
+        for (const auto& c : _colliders)
+            if (c.trigger && std::find(_killNodes.begin(), _killNodes.end(), c.node) != _killNodes.end()) kills.push_back(c.bounds);
+        if (kills.empty()) {
+            Add(-1, "no DestructiveBaseTrigger volume: projectiles that leave the track stay in play and the level is never decided");
+            return;
+        }
+        for (const auto& c : _colliders) {
+            if (c.trigger || c.body) continue;
+            bool caught = std::any_of(kills.begin(), kills.end(), [&](const Box& k) {
+                float drop = c.bounds.max.y - k.max.y;
+                if (drop <= 0) return false;
+                float margin = kFastestFlight * std::sqrt(2 * drop / 9.81f);
+                return k.min.x <= c.bounds.min.x - margin && k.max.x >= c.bounds.max.x + margin && k.min.z <= c.bounds.min.z - margin &&
+                       k.max.z >= c.bounds.max.z + margin;
+            });
+            if (!caught) Add(c.node, "no kill volume under this collider reaches far enough round it to catch what leaves its edge");
+        }
+    }
+
+    const engine::Template& _t;
+    std::string _file;
+    std::vector<glm::mat4> _world;
+    std::vector<ColliderInfo> _colliders;
+    std::vector<std::pair<int, const engine::ComponentDesc*>> _draggables;
+    std::vector<int> _killNodes;
+    int _destinations = 0;
+    std::vector<Finding> _out;
+};
+
+}  // namespace
+
+std::vector<Finding> CheckLevel(const engine::Template& level, const std::string& file) { return Checker(level, file).Run(); }
+
+std::vector<Finding> CheckLevelSet(engine::Resources& resources) {
+    std::vector<Finding> out;
+    LevelSet set;
+    try {
+        set = ReadLevelSet(resources);
+    } catch (const engine::ContentError& e) {
+        out.push_back({kGameScene, "", e.what()});
+        return out;
+    }
+    if (set.totalLevels < 1) out.push_back({kGameScene, "", "LevelManager._totalLevels: must be at least 1"});
+    if (set.totalBullets < 1) out.push_back({kGameScene, "", "FireManager._totalBullets: the gun has nothing to fire"});
+    if (set.health < 1) out.push_back({set.endStackPath, "", "EnemyEndObject._initialHealth: must be at least 1"});
+    for (int n = 1; n <= set.totalLevels; ++n) {
+        std::string path = set.PathOf(n);
+        if (!resources.Exists(path)) {
+            out.push_back({path, "", "missing: level " + std::to_string(n) + " of " + std::to_string(set.totalLevels)});
+            continue;
+        }
+        try {
+            auto level = resources.LoadTemplate(path);
+            for (auto& f : CheckLevel(*level, path)) out.push_back(std::move(f));
+        } catch (const engine::ContentError& e) {
+            // The parser's message names the file and object path already.
+            out.push_back({path, "", e.what()});
+        }
+    }
+    if (set.totalLevels >= 1 && resources.Exists(set.PathOf(set.totalLevels + 1)))
+        out.push_back({set.PathOf(set.totalLevels + 1), "", "past LevelManager._totalLevels (" + std::to_string(set.totalLevels) + "): never played"});
+    return out;
+}
+
+std::vector<std::string> UncheckedRules() {
+    // These rules need the pipe, portal, jump and turret pieces, which this build does not have yet.
+    return {"a pipe whose far gate is off the path", "a portal whose _coll is not its own trigger",
+            "a gate, portal or turret on a jump arc or pipe path"};
+}
+
+}  // namespace levels
