@@ -80,8 +80,6 @@ float Fraction(const MovementOnLine& slider, Vec3 a, Vec3 b) {
     return len2 < 1e-10f ? 0.0f : std::clamp(glm::dot(slider.transform().position() - a, d) / len2, 0.0f, 1.0f);
 }
 
-float Round(float v, float step) { return std::round(v / step) * step; }
-
 }  // namespace
 
 std::string KindName(PieceKind kind) { return kind == PieceKind::Slider ? "slider" : "rotator"; }
@@ -245,22 +243,28 @@ LevelReport SolveLevel(const AutoplayOptions& options, int number, double budget
     }
     report.exhausted = runs.size() == total;
 
-    // Score: a win whose every grid neighbour that was tried also wins beats a lone win; then arrivals.
+    // Score: wins first; among them the one farthest (in grid steps, up to 10) from any tried setting that
+    // loses, so that a replay does not hinge on a knife edge; then arrivals.
     auto score = [&](const std::vector<int>& idx, const RunResult& r) {
         if (!r.win) return static_cast<double>(r.arrivals) - 1e6;
-        int steady = 1;
-        for (size_t k = 0; k < idx.size(); ++k)
-            for (int d : {-1, 1}) {
-                std::vector<int> nb = idx;
-                int size = static_cast<int>(axes[k].size());
-                nb[k] += d;
-                bool circular = report.pieces[k].kind == PieceKind::Rotator;
-                if (circular) nb[k] = (nb[k] + size) % size;
-                else if (nb[k] < 0 || nb[k] >= size) continue;
-                auto it = runs.find(nb);
-                if (it != runs.end() && !it->second.win) steady = 0;
-            }
-        return steady * 1e5 + r.arrivals;
+        int margin = 10;
+        for (size_t k = 0; k < idx.size(); ++k) {
+            int size = static_cast<int>(axes[k].size());
+            bool circular = report.pieces[k].kind == PieceKind::Rotator;
+            for (int d : {-1, 1})
+                for (int step = 1; step < margin; ++step) {
+                    std::vector<int> nb = idx;
+                    nb[k] += d * step;
+                    if (circular) nb[k] = ((nb[k] % size) + size) % size;
+                    else if (nb[k] < 0 || nb[k] >= size) break;
+                    auto it = runs.find(nb);
+                    if (it != runs.end() && !it->second.win) {
+                        margin = step;
+                        break;
+                    }
+                }
+        }
+        return margin * 1e5 + r.arrivals;
     };
     double bestScore = -1e9;
     for (const auto& [idx, r] : runs) {
@@ -293,7 +297,7 @@ json SolutionsJson(const std::vector<LevelReport>& reports, const json& previous
         if (!r.best || !r.bestResult.win) continue;
         json pieces = json::array();
         for (size_t k = 0; k < r.pieces.size(); ++k)
-            pieces.push_back({{"object", r.pieces[k].object}, {"kind", KindName(r.pieces[k].kind)}, {"value", Round((*r.best)[k], 0.001f)}});
+            pieces.push_back({{"object", r.pieces[k].object}, {"kind", KindName(r.pieces[k].kind)}, {"value", std::round(static_cast<double>((*r.best)[k]) * 1000.0) / 1000.0}});
         out["levels"][std::to_string(r.number)] = {{"pieces", pieces}, {"arrivals", r.bestResult.arrivals}};
     }
     return out;

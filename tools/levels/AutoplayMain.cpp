@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/assets/ContentError.h"
+#include "engine/core/Log.h"
 #include "tools/levels/Autoplay.h"
 #include "tools/levels/LevelSet.h"
 
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Hundreds of runs: keep the engine's notes (a headless run is silent) and show only its errors.
+    engine::Log::SetQuiet(true);
+    engine::Log::AddListener([](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Error) std::fprintf(stderr, "autoplay: %.*s\n", static_cast<int>(m.size()), m.data());
+    });
     if (mode != "solve" && mode != "replay") {
         std::fputs(kUsage, stderr);
         return 2;
