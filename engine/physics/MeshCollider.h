@@ -16,6 +16,12 @@ public:
     ~MeshCollider() override;
     bool convex() const { return _convex; }
     const AssetRef<Mesh>& mesh() const { return _mesh; }
+    /// Convex hull (may move, may be a trigger) or static triangle mesh.
+    void SetConvex(bool convex) {
+        if (_convex == convex) return;
+        _convex = convex;
+        ShapeChanged();
+    }
     void SetMesh(AssetRef<Mesh> mesh) {
         _mesh = std::move(mesh);
         ShapeChanged();

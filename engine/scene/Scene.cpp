@@ -125,6 +125,18 @@ void Scene::Reparent(Transform& child, Transform* newParent) {
     }
     child._parent = newParent;
     (newParent ? newParent->_children : _roots).push_back(&child);
+    // Taken out from under an object being destroyed this frame: it is no longer going with it (a
+    // destroy effect detached from a dying projectile). Parts destroyed in their own right stay queued.
+    if (child._object->_destroyPending && !child._object->_removed && !(newParent && newParent->_object->_destroyPending)) {
+        std::vector<Object*> stack{child._object};
+        while (!stack.empty()) {
+            Object* o = stack.back();
+            stack.pop_back();
+            if (std::find(_destroyQueue.begin(), _destroyQueue.end(), o) != _destroyQueue.end()) continue;
+            o->_destroyPending = false;
+            for (Transform* c : o->transform.children()) stack.push_back(&c->gameObject());
+        }
+    }
 }
 
 Object* Scene::FindRoot(std::string_view name) const {

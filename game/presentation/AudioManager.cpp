@@ -16,8 +16,9 @@ void AudioManager::PlaySound(const engine::AssetRef<S_SoundData>& data) {
     _gamePlay->SetPitch(data->_pitch);
     _gamePlay->PlayOneShot(data->_clip, data->_vol);
     if (GameTrace::enabled()) {
-        const char* name = data == _WinSoundData ? "win" : data == _loseSoundData ? "lose" : data == _jump ? "jump" : data == _die ? "die" : "other";
-        GameTrace::Event("sound", {{"name", name}, {"pitch", _gamePlay->pitch()}});
+        // The trace names the game's four one-shot sounds; another sound data asset is not traced.
+        const char* name = data == _WinSoundData ? "win" : data == _loseSoundData ? "lose" : data == _jump ? "jump" : data == _die ? "die" : nullptr;
+        if (name) GameTrace::Event("sound", {{"name", name}, {"pitch", _gamePlay->pitch()}});
     }
 }
 

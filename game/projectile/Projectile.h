@@ -2,6 +2,7 @@
 // The fired actor: a small character with a body and a collider. It has no per-frame logic; track
 // pieces and the destination act on it through these operations.
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
@@ -52,9 +53,34 @@ public:
             .Field("_destroyParitcle", &Projectile::_destroyParitcle);
     }
 
+    // Manoeuvres: how track pieces steer the projectile (ProjectileManoeuvres.cpp).
+    /// Ignores targetCollider for good, then comes out at target's X and Z, at its own height, along
+    /// target's forward direction at its current speed.
+    void TeleportTo(engine::Transform& target, engine::Collider& targetCollider);
+    /// At position's X and Z, its own height, along direction at its current speed.
+    void Redirect(engine::Vec3 position, engine::Vec3 direction);
+    /// Mirrors the forward direction about the plane with this normal; flies on at the forward speed.
+    void Reflect(engine::Vec3 normal);
+    /// Turns to jumpEnd's direction and jumps onto it (1 s); then flies on at the forward speed.
+    void JumpTo(engine::Transform& jumpEnd, float jumpPower);
+    /// Jumps straight ahead as far as jumpEnd is from it (1 s); then flies on at the forward speed.
+    void JumpForward(engine::Transform& jumpEnd, float jumpPower);
+    /// Follows the points at the in-pipe speed; at the end flies on along outDir at the forward speed.
+    void FollowPath(std::vector<engine::Vec3> points, engine::Vec3 outDir);
+    void OnJumpToComplete();
+    void OnJumpForwardComplete();
+    void OnPathComplete();
+    /// Turns the projectile so that its forward axis points along direction, world up as up.
+    void SetForward(engine::Vec3 direction);
+    engine::Vec3 outDir() const { return _outDir; }
+
     AnimationController* _animController = nullptr;
     engine::Rigidbody* _rb = nullptr;
     engine::Collider* _cd = nullptr;
     bool _isInsidePipe = false;
     engine::ParticleSystem* _destroyParitcle = nullptr;
+
+private:
+    /// Kept by FollowPath for its completion.
+    engine::Vec3 _outDir{0, 0, 1};
 };

@@ -38,8 +38,8 @@ expect 1 'scenes/Broken.json' --headless --frames 1 --content "$work/content" --
 SWARMSHOT_DATA_DIR="$work/env-data" expect 0 "" --headless --frames 1 --data-dir "$work/flag-data"
 [ -e "$work/env-data" ] && { echo "FAIL: --data-dir did not win over SWARMSHOT_DATA_DIR"; failures=$((failures + 1)); }
 
-# Play-session flags. The shipped content decides no level run yet, so --until-end meets its limit.
-expect 3 'no level was loaded within 0.2 s' --headless --until-end --timeout 0.2 --data-dir "$work/data"
+# Play-session flags. Nobody presses, so the level run is not decided within a short limit.
+expect 3 'level 1: the run was not decided within 0.2 s' --headless --until-end --timeout 0.2 --data-dir "$work/data"
 expect 0 "" --headless --until-end --frames 5 --data-dir "$work/data" --trace "$work/trace.jsonl"
 [ -e "$work/trace.jsonl" ] || { echo "FAIL: --trace wrote no file"; failures=$((failures + 1)); }
 expect 2 '--hold takes X,Y' --headless --hold 2,0.5

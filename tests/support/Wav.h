@@ -5,7 +5,7 @@
 
 namespace test {
 
-struct WavSpec {
+struct WavShape {
     int format = 1;  // 1: plain PCM
     int channels = 1;
     int sampleRate = 22050;
@@ -22,8 +22,8 @@ inline void PutU32(std::string& s, std::uint32_t v) {
     PutU16(s, v >> 16);
 }
 
-/// The "fmt " chunk of a spec.
-inline std::string WavFormatChunk(const WavSpec& w) {
+/// The "fmt " chunk of a shape.
+inline std::string WavFormatChunk(const WavShape& w) {
     std::string s = "fmt ";
     unsigned block = static_cast<unsigned>(w.channels * w.bits / 8);
     PutU32(s, 16);
@@ -36,8 +36,8 @@ inline std::string WavFormatChunk(const WavSpec& w) {
     return s;
 }
 
-/// A "data" chunk of quiet samples for a spec (a soft square wave, so a real device has something to play).
-inline std::string WavDataChunk(const WavSpec& w) {
+/// A "data" chunk of quiet samples for a shape (a soft square wave, so a real device has something to play).
+inline std::string WavDataChunk(const WavShape& w) {
     std::string s = "data";
     auto frames = static_cast<std::uint32_t>(static_cast<float>(w.sampleRate) * w.seconds);
     std::uint32_t bytes = frames * static_cast<std::uint32_t>(w.channels * w.bits / 8);
@@ -54,6 +54,6 @@ inline std::string WavFile(const std::string& chunks) {
     return s + "WAVE" + chunks;
 }
 
-inline std::string Wav(const WavSpec& w = {}) { return WavFile(WavFormatChunk(w) + WavDataChunk(w)); }
+inline std::string Wav(const WavShape& w = {}) { return WavFile(WavFormatChunk(w) + WavDataChunk(w)); }
 
 }  // namespace test

@@ -26,9 +26,9 @@ bool OpenNullDevice(Engine& eng) {
 struct AudioTest : ::testing::Test {
     test::TestEngine eng;
     AssetRef<AudioClip> Clip(const std::string& path, float seconds) {
-        test::WavSpec spec;
-        spec.seconds = seconds;
-        eng.content().Write(path, test::Wav(spec));
+        test::WavShape shape;
+        shape.seconds = seconds;
+        eng.content().Write(path, test::Wav(shape));
         return eng->resources().LoadAs<AudioClip>(path);
     }
     AudioSource* Source(const char* name, AssetRef<AudioClip> clip) {
@@ -68,13 +68,13 @@ TEST_F(AudioTest, WavClipsLoadThroughContentPaths) {
     test::PutU32(extra, 3);
     extra += "abc";
     extra += '\0';
-    test::WavSpec spec;
-    eng.content().Write("sounds/meta.wav", test::WavFile(extra + test::WavFormatChunk(spec) + test::WavDataChunk(spec)));
-    EXPECT_NEAR(eng->resources().LoadAs<AudioClip>("sounds/meta.wav")->duration(), spec.seconds, 1e-3f);
+    test::WavShape shape;
+    eng.content().Write("sounds/meta.wav", test::WavFile(extra + test::WavFormatChunk(shape) + test::WavDataChunk(shape)));
+    EXPECT_NEAR(eng->resources().LoadAs<AudioClip>("sounds/meta.wav")->duration(), shape.seconds, 1e-3f);
 }
 
 TEST_F(AudioTest, ABadWavFileIsAContentErrorNamingItAndWhy) {
-    test::WavSpec ok;
+    test::WavShape ok;
     std::string good = test::Wav(ok);
     auto format = [&](int fmt, int channels, int bits) { return test::WavFormatChunk({fmt, channels, ok.sampleRate, bits, ok.seconds}); };
     std::string dataOdd = "data";

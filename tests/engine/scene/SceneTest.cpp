@@ -80,6 +80,29 @@ TEST_F(SceneTest, DestroyedObjectStaysReadableUntilTheEndOfTheFrameThenGoesWithI
     EXPECT_EQ(events.back(), "child:Destroyed");
 }
 
+TEST_F(SceneTest, AChildDetachedFromADyingParentSurvivesItAndCanBeDestroyedLater) {
+    Object& parent = scene().CreateObject("Projectile");
+    Object& effect = scene().CreateObject("Effect", &parent.transform);
+    Object& spark = scene().CreateObject("Spark", &effect.transform);
+    Object& doomed = scene().CreateObject("Doomed", &effect.transform);
+    doomed.Destroy();  // destroyed in its own right: it goes whatever its parent does
+    parent.Destroy();
+    effect.transform.SetParent(nullptr);
+    EXPECT_FALSE(effect.destroyed());
+    EXPECT_FALSE(spark.destroyed());
+    WeakRef<Object> weakEffect = effect.Weak(), weakSpark = spark.Weak(), weakDoomed = doomed.Weak(), weakParent = parent.Weak();
+
+    eng.Frames(1);
+    EXPECT_FALSE(weakParent);
+    EXPECT_FALSE(weakDoomed);
+    ASSERT_TRUE(weakEffect);
+    EXPECT_TRUE(weakSpark);
+    weakEffect.Get()->Destroy();
+    eng.Frames(1);
+    EXPECT_FALSE(weakEffect) << "a later destroy still removes it";
+    EXPECT_FALSE(weakSpark);
+}
+
 TEST_F(SceneTest, HandlersRunInLifecycleOrderAndNewComponentsWaitForTheirFirstFrame) {
     Object& a = scene().CreateObject("A");
     AddRecorder(a, "a");

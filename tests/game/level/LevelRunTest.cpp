@@ -167,3 +167,59 @@ TEST(LevelRun, ARestartMidRunClearsTheProjectilesWithoutCountingThem) {
     // Exactly one level object is left under the level manager.
     EXPECT_EQ(Managers::Levels->transform().childCount(), 1);
 }
+
+TEST(LevelRun, TheShippedLevelsPlayAsDesigned) {
+    struct Case {
+        const char* name;
+        int counter;
+        bool removeGate;
+        const char* result;
+    };
+    // Level 1 is won by a steady press; level 2 is won by it only thanks to its gate.
+    const Case cases[] = {{"level 1", 0, false, "victory"}, {"level 2", 1, false, "victory"}, {"level 2 without its gate", 1, true, "lose"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ContentEdits edits;
+        if (c.removeGate)
+            edits["Levels/Easy/New/Level_2 Variant.json"] = [](nlohmann::json& j) {
+                auto& children = j["children"];
+                for (auto it = children.begin(); it != children.end(); ++it)
+                    if (it->value("id", "") == "gate") {
+                        children.erase(it);
+                        break;
+                    }
+            };
+        test::GameSession g(edits, false);
+        g.eng->prefs().SetInt(PrefsKeys::LevelCount, c.counter);
+        g.Boot();
+        EXPECT_EQ(g.PlayRunHolding(), c.result);
+        // Decided within about fifteen seconds of the first press.
+        ASSERT_EQ(g.Count("decision"), 1u);
+        EXPECT_LT(g.Events("decision")[0]["t"].get<float>(), 20.0f);
+        int clones = 0;
+        for (auto& m : g.Events("multiply")) clones += m["clones"].get<int>();
+        EXPECT_EQ(g.Count("kill"), g.Count("shot") + static_cast<size_t>(clones)) << "every projectile killed once";
+        // Each shot passes its gate once; clones never trigger the gate that made them.
+        EXPECT_EQ(g.Count("multiply"), c.removeGate ? 0u : g.Count("shot"));
+    }
+}
+
+TEST(LevelRun, TwoRunsInARowGoFromLevelOneToLevelTwo) {
+    test::GameSession g;
+    size_t atStart = g.eng.scene().objectCount();
+    ASSERT_EQ(g.PlayRunHolding(), "victory");
+    g.ClickPanelButton();
+    ASSERT_EQ(g.PlayRunHolding(), "victory");
+    // 150 destroy effects played; each removed itself, so the scene is back to one level's worth.
+    g.eng.Frames(90);
+    EXPECT_LE(g.eng.scene().objectCount(), atStart + 2) << "level 2 has no more objects than level 1";
+    auto loaded = g.Events("level_loaded");
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[1]["number"], 2);
+    auto lines = AnalyticsLines(g);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2]["event"], "level_started");
+    EXPECT_EQ(lines[2]["level"], 2);
+    EXPECT_EQ(lines[3]["event"], "level_completed");
+    EXPECT_EQ(g.eng->prefs().GetInt(PrefsKeys::LevelCount), 2);
+}

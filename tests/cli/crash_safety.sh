@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Kills the game with SIGKILL at random moments around level wins, again and again, and checks after each
+# kill that the settings file still parses and the saved level counter never went backwards.
+# Usage: crash_safety.sh SWARMSHOT [KILLS]   (default 50)
+set -u
+exe="$1"
+kills="${2:-50}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+data="$work/data"
+mkdir -p "$data"
+last=0
+RANDOM=12345  # the kill moments repeat from run to run
+counter() {
+    python3 - "$data/settings.json" <<'PY'
+import json, sys
+try:
+    with open(sys.argv[1]) as f:
+        d = json.load(f)
+except FileNotFoundError:
+    print(0); sys.exit(0)
+except Exception as e:
+    print("unreadable: %s" % e); sys.exit(1)
+v = d.get("LevelCount", 0)
+if not isinstance(d, dict) or not isinstance(v, int):
+    print("bad content: %r" % d); sys.exit(1)
+print(v)
+PY
+}
+for i in $(seq 1 "$kills"); do
+    # Each life plays a few runs with a steady press; wins write the counter.
+    "$exe" --headless --hold 0.5,0.6 --until-end --levels 4 --data-dir "$data" --seed "$i" >/dev/null 2>&1 &
+    pid=$!
+    # Somewhere between 0.05 s and about 1.5 s of wall time: before, during and after level decisions.
+    sleep "0.$(( (RANDOM % 9) + 1 ))$(( RANDOM % 10 ))"
+    if (( RANDOM % 3 == 0 )); then sleep 0.6; fi
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    now="$(counter)" || { echo "FAIL after kill $i: settings file $now"; exit 1; }
+    if (( now < last )); then echo "FAIL after kill $i: LevelCount went back from $last to $now"; exit 1; fi
+    last=$now
+done
+if ls "$data"/settings.json.corrupt-* >/dev/null 2>&1; then echo "FAIL: a settings file was found corrupt"; exit 1; fi
+echo "survived $kills kills; LevelCount reached $last"
