@@ -18,10 +18,10 @@ TEST(LevelSelection, TheCounterPicksTheTemplateInACycleAndTheLabelShowsTheCounte
         int number;
         const char* label;
     };
-    // The shipped game has two templates.
+    // A cycle of two templates.
     for (Case c : {Case{-1, 1, "LEVEL 1"}, Case{1, 2, "LEVEL 2"}, Case{2, 1, "LEVEL 3"}, Case{11, 2, "LEVEL 12"}}) {
         SCOPED_TRACE(c.counter);
-        test::GameSession g({}, false);
+        test::GameSession g(test::SetField(kGame, "LevelManager", "_totalLevels", 2), false);
         if (c.counter >= 0) g.eng->prefs().SetInt(PrefsKeys::LevelCount, c.counter);
         g.Boot();
         auto loaded = g.Events("level_loaded");
