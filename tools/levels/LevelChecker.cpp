@@ -11,6 +11,9 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/firing/MultiplierGateCollider.h"
 #include "game/interaction/Interactable.h"
+#include "game/track/Hazards.h"
+#include "game/track/Pipes.h"
+#include "game/track/PortalsAndJumpers.h"
 
 namespace levels {
 
@@ -77,6 +80,9 @@ public:
         CheckColliders();
         CheckDraggables();
         CheckKillVolumes();
+        CheckPipes();
+        CheckPortals();
+        CheckFlightPaths();
         return _out;
     }
 
@@ -130,6 +136,139 @@ private:
                 _colliders.push_back(info);
             }
         }
+    }
+
+    Vec3 WorldPos(int node) const { return Vec3(_world[static_cast<size_t>(node)][3]); }
+    const engine::RefValue* Ref(const engine::ComponentDesc& c, const char* field) const {
+        const auto* r = Get<engine::RefValue>(c, field);
+        return r && r->node >= 0 ? r : nullptr;
+    }
+    template <class T>
+    std::vector<std::pair<int, const engine::ComponentDesc*>> All() const {
+        std::vector<std::pair<int, const engine::ComponentDesc*>> out;
+        for (size_t i = 0; i < _t.nodes.size(); ++i)
+            for (const auto& c : _t.nodes[i].components)
+                if (Prototype<T>(c)) out.push_back({static_cast<int>(i), &c});
+        return out;
+    }
+    // The spline of a pipe gate's pipe, in world space; empty when a link is missing.
+    std::vector<Vec3> PipePath(const engine::ComponentDesc& pipeGate) const {
+        std::vector<Vec3> out;
+        const auto* pipe = Ref(pipeGate, "_pipeWithPath");
+        if (!pipe) return out;
+        const auto& pipeNode = _t.nodes[static_cast<size_t>(pipe->node)];
+        const engine::ComponentDesc* with = ComponentOfType<PipeWithPath>(pipeNode);
+        const auto* spline = with ? Ref(*with, "_splinrComputer") : nullptr;
+        if (!spline) return out;
+        for (const auto& c : _t.nodes[static_cast<size_t>(spline->node)].components)
+            if (const auto* pts = Get<std::vector<engine::FieldValue>>(c, "points"))
+                for (const auto& p : *pts)
+                    if (const auto* v = std::get_if<Vec3>(&p.v)) out.push_back(Vec3(_world[static_cast<size_t>(spline->node)] * glm::vec4(*v, 1)));
+        return out;
+    }
+
+    void CheckPipes() {
+        for (const auto& [node, gate] : All<PipeGate>()) {
+            const auto* far = Ref(*gate, "_oppositeGate");
+            if (!far) {
+                Add(node, "PipeGate._oppositeGate: no far gate is given");
+                continue;
+            }
+            std::vector<Vec3> path = PipePath(*gate);
+            if (path.size() < 2) {
+                Add(node, "PipeGate: no pipe path (_pipeWithPath and its _splinrComputer with points)");
+                continue;
+            }
+            // The path runs from one opening to the other: this gate at one end, the far gate at the other.
+            Vec3 here = WorldPos(node), there = WorldPos(far->node);
+            float dFront = glm::length(path.front() - here), dBack = glm::length(path.back() - here);
+            Vec3 farEnd = dFront <= dBack ? path.back() : path.front();
+            if (std::min(dFront, dBack) > kPipeEndTolerance)
+                Add(node, "PipeGate: the gate is off its pipe's path (" + Units(std::min(dFront, dBack)) + " from either end)");
+            if (glm::length(farEnd - there) > kPipeEndTolerance)
+                Add(far->node, "PipeGate: the far gate of " + NodePath(_t, node) + " is off the pipe's path (" +
+                                   Units(glm::length(farEnd - there)) + " from its far end)");
+        }
+    }
+
+    void CheckPortals() {
+        for (const auto& [node, portal] : All<PortalGate>()) {
+            const auto* coll = Ref(*portal, "_coll");
+            bool ownTrigger = false;
+            if (coll && coll->node == node)
+                for (const auto& c : _colliders)
+                    if (c.node == node && c.trigger) ownTrigger = true;
+            if (!ownTrigger) Add(node, "PortalGate._coll: not the portal's own trigger");
+            const auto* far = Ref(*portal, "_oppositeGate");
+            if (!far || far->node == node) Add(node, "PortalGate._oppositeGate: no other portal is given");
+        }
+    }
+
+    // Tween-driven flights (jumps, pipe rides) enter every trigger on their way: a gate, portal or turret
+    // there acts on the projectile in mid-flight.
+    void CheckFlightPaths() {
+        struct Catcher {
+            int node;
+            Box box;
+        };
+        std::vector<Catcher> catchers;
+        for (const auto& c : _colliders) {
+            if (!c.trigger) continue;
+            const auto& n = _t.nodes[static_cast<size_t>(c.node)];
+            if (ComponentOfType<MultiplierGateCollider>(n) || ComponentOfType<PortalGate>(n) || ComponentOfType<Turret>(n))
+                catchers.push_back({c.node, c.bounds});
+        }
+        auto inside = [](const Box& b, Vec3 p) {
+            const float r = kProjectileRadius;
+            return p.x > b.min.x - r && p.x < b.max.x + r && p.y > b.min.y - r && p.y < b.max.y + r && p.z > b.min.z - r && p.z < b.max.z + r;
+        };
+        auto scan = [&](int owner, const std::vector<Vec3>& points, const char* what) {
+            for (const Catcher& c : catchers) {
+                if (c.node == owner) continue;
+                for (Vec3 p : points)
+                    if (inside(c.box, p)) {
+                        Add(c.node, std::string("on the ") + what + " of " + NodePath(_t, owner) + ": it acts on projectiles in mid-flight");
+                        break;
+                    }
+            }
+        };
+        for (const auto& [node, jumper] : All<Jumper>()) {
+            const auto* end = Ref(*jumper, "_jumpEnd");
+            if (!end) {
+                Add(node, jumper->type->name + "._jumpEnd: no landing point is given");
+                continue;
+            }
+            const float* power = Get<float>(*jumper, "_jumpPower");
+            float h = power ? *power : 0;
+            Vec3 a = WorldPos(node), b = WorldPos(end->node);
+            std::vector<Vec3> arc;
+            // Away from take-off and landing, where the jumper and the track are.
+            for (int k = 2; k <= 18; ++k) {
+                float s = static_cast<float>(k) / 20.0f;
+                arc.push_back(a + (b - a) * s + Vec3(0, h * 4 * s * (1 - s), 0));
+            }
+            scan(node, arc, "jump arc");
+        }
+        std::vector<int> pipesSeen;
+        for (const auto& [node, gate] : All<PipeGate>()) {
+            const auto* pipe = Ref(*gate, "_pipeWithPath");
+            if (!pipe || std::find(pipesSeen.begin(), pipesSeen.end(), pipe->node) != pipesSeen.end()) continue;
+            pipesSeen.push_back(pipe->node);
+            std::vector<Vec3> path = PipePath(*gate), samples;
+            for (size_t k = 0; k + 1 < path.size(); ++k)
+                for (int j = 0; j < 10; ++j) samples.push_back(path[k] + (path[k + 1] - path[k]) * (static_cast<float>(j) / 10.0f));
+            // The pipe's own openings sit on its path by design.
+            std::vector<Vec3> inner;
+            for (Vec3 p : samples)
+                if (glm::length(p - path.front()) > kPipeEndTolerance && glm::length(p - path.back()) > kPipeEndTolerance) inner.push_back(p);
+            scan(pipe->node, inner, "pipe path");
+        }
+    }
+
+    static std::string Units(float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f units", static_cast<double>(v));
+        return buf;
     }
 
     void CheckRoot() {
@@ -302,9 +441,9 @@ std::vector<Finding> CheckLevelSet(engine::Resources& resources) {
 }
 
 std::vector<std::string> UncheckedRules() {
-    // These rules need the pipe, portal, jump and turret pieces, which this build does not have yet.
-    return {"a pipe whose far gate is off the path", "a portal whose _coll is not its own trigger",
-            "a gate, portal or turret on a jump arc or pipe path"};
+    // Jump arcs are checked along the tween's parabola through the take-off and landing points; a mesh
+    // trigger's depth is not measured.
+    return {"the depth of mesh-collider triggers"};
 }
 
 }  // namespace levels

@@ -23,7 +23,7 @@ std::vector<Finding> CheckLevel(const engine::Template& level, const std::string
 /// and stray level files past the end of the cycle.
 std::vector<Finding> CheckLevelSet(engine::Resources& resources);
 
-/// Rules of the level content not checked yet: their piece types have not arrived in this build.
+/// What the checker does not measure (printed with its result, so nobody takes it for checked).
 std::vector<std::string> UncheckedRules();
 
 // Thresholds of the physics content rule (docs/physics.md).
@@ -32,6 +32,9 @@ inline constexpr float kMinWallThickness = 0.1f;
 /// The fastest flight the content uses, for the fall margin of kill volumes.
 inline constexpr float kFastestFlight = 6.0f;
 inline constexpr int kDraggableLayer = 9;
+/// How far a pipe's gate may sit from the end of its path.
+inline constexpr float kPipeEndTolerance = 1.0f;
+inline constexpr float kProjectileRadius = 0.25f;
 inline constexpr int kIgnoreRaycastLayer = 2;
 
 }  // namespace levels
