@@ -18,6 +18,7 @@
 #include "game/interaction/MovementOnLine.h"
 #include "game/interaction/Rotators.h"
 #include "game/level/Level.h"
+#include "game/projectile/Projectile.h"
 #include "game/shell/GameTrace.h"
 #include "game/shell/PrefsKeys.h"
 
@@ -113,6 +114,23 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
         eng.prefs().SetInt(PrefsKeys::LevelCount, number - 1);
         SinkScope sink([&](const json& e) {
             std::string name = e.value("event", "");
+            if (options.trace) {
+                json line = e;
+                if (name == "kill" || name == "arrival") {
+                    // Where the projectiles are: the one that just ended is among them.
+                    json where = json::array();
+                    for (engine::Transform* root : eng.scene().rootTransforms()) {
+                        std::vector<Projectile*> ps;
+                        root->gameObject().GetComponentsInChildren<Projectile>(ps);
+                        for (Projectile* p : ps) {
+                            Vec3 at = p->transform().position();
+                            where.push_back({std::round(at.x * 10) / 10, std::round(at.y * 10) / 10, std::round(at.z * 10) / 10});
+                        }
+                    }
+                    line["projectiles"] = where;
+                }
+                std::fprintf(options.trace, "%s\n", line.dump().c_str());
+            }
             if (name == "level_loaded") {
                 if (loadedAt >= 0) {
                     stop = true;  // a second run began: the first one is over

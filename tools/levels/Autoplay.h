@@ -5,6 +5,7 @@
 // a line slider at a fraction of its segment (0 at the end on the low side of the axis along which the
 // segment spreads most, usually the lower x), a rotator at
 // a world yaw in degrees. The game's own level loop decides; autoplay only watches its trace events.
+#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -37,6 +38,9 @@ struct RunResult {
 struct AutoplayOptions {
     std::filesystem::path contentRoot;
     float limit = 60;  // game seconds a run may take
+    /// When set, every game event of each run goes here (one JSON object a line) with the positions of
+    /// the projectiles at each kill, for working out why a level plays as it does.
+    std::FILE* trace = nullptr;
 };
 
 /// Runs level `number` (the path rule's number) once. Without a setting the pieces stay as authored.

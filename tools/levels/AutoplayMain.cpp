@@ -21,7 +21,8 @@ constexpr int kRotationTutorialLevel = 4;
 const char* kUsage =
     "usage: autoplay solve  [--content DIR] [--budget SECONDS] [--limit SECONDS] [--levels N[,N...]]\n"
     "                       [--solutions FILE] [--table FILE]\n"
-    "       autoplay replay [--content DIR] [--limit SECONDS] [--solutions FILE] [--table FILE]\n";
+    "       autoplay replay [--content DIR] [--limit SECONDS] [--solutions FILE] [--table FILE]\n"
+    "  --trace FILE: every run's game events, one JSON object a line, with projectile positions at kills\n";
 
 bool WriteFile(const std::string& path, const std::string& text) {
     std::ofstream f(path);
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
             else if (a == "--limit" && more) options.limit = std::stof(argv[++i]);
             else if (a == "--solutions" && more) solutionsPath = argv[++i];
             else if (a == "--table" && more) tablePath = argv[++i];
+            else if (a == "--trace" && more) {
+                options.trace = std::fopen(argv[++i], "w");
+                if (!options.trace) throw std::invalid_argument(a);
+            }
             else if (a == "--levels" && more) {
                 std::stringstream list(argv[++i]);
                 for (std::string n; std::getline(list, n, ',');) only.insert(std::stoi(n));

@@ -362,7 +362,16 @@ private:
             if (!hasCollider) continue;
             Box reach = Reach(node, *piece);
             for (const auto& c : _colliders) {
-                if (!c.trigger || c.node == node) continue;
+                if (c.node == node) continue;
+                // Parts of the piece itself: the picker takes the nearest collider, so a part off layer 2
+                // takes the press and the piece never moves.
+                if (InSubtree(_t, c.node, node)) {
+                    if (_t.nodes[static_cast<size_t>(c.node)].layer != kIgnoreRaycastLayer)
+                        Add(c.node, "a collider of the draggable piece " + NodePath(_t, node) + " is not on layer " +
+                                        std::to_string(kIgnoreRaycastLayer) + " and takes the presses meant for it");
+                    continue;
+                }
+                if (!c.trigger) continue;
                 if (_t.nodes[static_cast<size_t>(c.node)].layer == kIgnoreRaycastLayer) continue;
                 if (!c.bounds.OverlapsXZ(reach) || c.bounds.max.y <= reach.min.y) continue;
                 Add(c.node, "a trigger over the draggable piece " + NodePath(_t, node) + " is not on layer " +
