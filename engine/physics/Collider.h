@@ -25,6 +25,10 @@ public:
     void SetIsTrigger(bool trigger);
     /// Offset of the shape from the object's origin, in local space.
     Vec3 center() const { return _center; }
+    /// Surface friction (0 slides freely) and bounciness (0 no bounce, 1 elastic); a pair combines them
+    /// by product.
+    float friction() const { return _friction; }
+    float bounciness() const { return _bounciness; }
     /// The body this collider shapes, or null for a static collider.
     Rigidbody* attachedRigidbody() const { return _body; }
     /// Whether the collider takes part in physics now (enabled, on an active object).
@@ -38,6 +42,8 @@ public:
     static void Reflect(TypeBuilder<Self>& t) {
         t.Field("isTrigger", &Collider::_isTrigger);
         t.Field("center", &Collider::_center);
+        t.Field("friction", &Collider::_friction);
+        t.Field("bounciness", &Collider::_bounciness);
     }
 
 protected:
@@ -48,6 +54,8 @@ protected:
 
     bool _isTrigger = false;
     Vec3 _center{0};
+    float _friction = 0.5f;
+    float _bounciness = 0;
 
 private:
     friend class PhysicsWorld;

@@ -25,6 +25,13 @@ bool Touching(const btPersistentManifold& m) {
     return false;
 }
 
+// The world scale read back from a rotated matrix wobbles in its last bits: only a real change of scale
+// rebuilds a shape.
+bool ScaleChanged(Vec3 now, Vec3 applied) {
+    Vec3 d = glm::abs(now - applied);
+    return glm::max(d.x, glm::max(d.y, d.z)) > 1e-4f * glm::max(1.0f, glm::max(glm::abs(applied.x), glm::max(glm::abs(applied.y), glm::abs(applied.z))));
+}
+
 }  // namespace
 
 // Broadphase filter: layers, ignored pairs, and at least one body in every pair (two static colliders never meet).
@@ -157,6 +164,8 @@ void PhysicsWorld::ApplyFlags(Collider& c) {
     if (c._isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
+    o->setFriction(c._friction);
+    o->setRestitution(c._bounciness);
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
@@ -280,6 +289,8 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
         if (rb._mass > 0 && rb._collider) shape->calculateLocalInertia(rb._mass, inertia);
         body->setMassProps(std::max(rb._mass, 1e-6f), inertia);
         body->updateInertiaTensor();
+        // Projectiles are always on the move: sleeping only costs bookkeeping and wake-ups.
+        body->setActivationState(DISABLE_DEACTIVATION);
     }
     body->setCollisionFlags(flags);
     if (rb._useGravity) {
@@ -330,7 +341,7 @@ void PhysicsWorld::SyncIn(long frame) {
         Transform& t = c->transform();
         if (c->_appliedLayer != c->gameObject().layer()) ApplyFilter(*c);
         if (c->_body || !t.movedSinceSync()) continue;
-        if (t.lossyScale() != c->_appliedScale) {
+        if (ScaleChanged(t.lossyScale(), c->_appliedScale)) {
             btCollisionShape* outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
             BuildShape(*c);
             outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
@@ -355,7 +366,7 @@ void PhysicsWorld::SyncIn(long frame) {
             }
         }
         Collider* c = rb->_collider;
-        if (c && t.lossyScale() != c->_appliedScale) RefreshCollider(*c);
+        if (c && ScaleChanged(t.lossyScale(), c->_appliedScale)) RefreshCollider(*c);
         // A written transform teleports the body and keeps its velocity.
         body->setWorldTransform(target);
         body->setInterpolationWorldTransform(target);

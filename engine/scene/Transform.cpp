@@ -12,6 +12,7 @@ void Transform::MarkDirty() {
     // Already dirty means every descendant is dirty too (they were marked with it).
     if (_worldDirty && _movedSinceSync) return;
     _worldDirty = true;
+    _inverseDirty = true;
     _movedSinceSync = true;
     for (Transform* c : _children) c->MarkDirty();
 }
@@ -102,7 +103,15 @@ void Transform::Rotate(Vec3 eulerDegrees) { SetLocalRotation(_localRotation * Eu
 
 Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
 
-Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(p, 1)); }
+const Mat4& Transform::worldToLocalMatrix() const {
+    if (_inverseDirty || _worldDirty) {
+        _worldInverse = glm::inverse(localToWorldMatrix());
+        _inverseDirty = false;
+    }
+    return _worldInverse;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent)

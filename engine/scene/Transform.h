@@ -51,7 +51,8 @@ public:
     void Rotate(Vec3 eulerDegrees);  // about local axes
 
     const Mat4& localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    /// Kept until the next change: many children write world poses under one parent each step.
+    const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 p) const;
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
     Vec3 InverseTransformPoint(Vec3 p) const;
@@ -92,6 +93,8 @@ private:
 
     mutable bool _worldDirty = true;
     mutable Mat4 _world{1};
+    mutable Mat4 _worldInverse{1};
+    mutable bool _inverseDirty = true;
     mutable Quat _worldRotation{1, 0, 0, 0};
     bool _movedSinceSync = true;
     bool _sweepOnSync = false;

@@ -21,8 +21,11 @@ public:
     const Vec3& start() const { return _knots.front(); }
     const Vec3& end() const { return _knots.back(); }
 
+    /// Point on the curve by its parameter u in [0, segments]: the segment index plus the fraction inside
+    /// it, so whole values of u are the points themselves (for drawing the curve through them).
+    Vec3 CurvePoint(float u) const;
+
 private:
-    Vec3 CurvePoint(float u) const;  // u in [0, segments]: segment index plus the fraction inside it
 
     // The walk along the curve uses a finer table than the measurement: with uneven points the curve's
     // own speed changes inside a piece, and a projectile in a pipe would visibly surge.

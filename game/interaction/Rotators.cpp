@@ -65,12 +65,15 @@ void RotateObjectWithMouse2::OnPointerDrag() {
 
 std::string RotateObjectController::PositionText(engine::Vec2 p) {
     // to_chars is locale-independent, unlike printf and streams.
-    auto fixed = [](float v) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-        return std::string(buf, r.ptr);
-    };
-    return "(" + fixed(p.x) + ", " + fixed(p.y) + ")";
+    char buf[96];
+    char* out = buf;
+    *out++ = '(';
+    out = std::to_chars(out, buf + sizeof buf, p.x, std::chars_format::fixed, 2).ptr;
+    *out++ = ',';
+    *out++ = ' ';
+    out = std::to_chars(out, buf + sizeof buf - 1, p.y, std::chars_format::fixed, 2).ptr;
+    *out++ = ')';
+    return std::string(buf, out);
 }
 
 void RotateObjectController::OnPointerDrag() {

@@ -72,7 +72,6 @@ public:
     void OnPathComplete();
     /// Turns the projectile so that its forward axis points along direction, world up as up.
     void SetForward(engine::Vec3 direction);
-    engine::Vec3 outDir() const { return _outDir; }
 
     AnimationController* _animController = nullptr;
     engine::Rigidbody* _rb = nullptr;

@@ -1,8 +1,6 @@
 // The manoeuvres of a projectile: three change its motion at once (teleport, redirect, reflect), three
 // hand it to a tween for a while (the two jumps and the pipe path), whose completion sends it on along
 // its forward direction at the forward speed.
-#include <utility>
-
 #include "engine/app/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Transform.h"

@@ -11,8 +11,6 @@ public:
         t.Field("_oppositeGate", &Gate<T>::_oppositeGate);
     }
 
-    T* oppositeGate() const { return _oppositeGate; }
-
 protected:
     Gate() = default;
     T* _oppositeGate = nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Spline.h"
@@ -26,8 +27,6 @@ public:
             .Field("_points", &PipeGate::_points)
             .Field("_path", &PipeGate::_path);
     }
-
-    bool isReversed() const { return _isReversed; }
 
 private:
     bool _isReversed = false;
@@ -77,4 +76,32 @@ private:
     engine::Spline* _spline = nullptr;
     engine::LineRenderer* _line = nullptr;
     int _piecesPerSegment = 8;
+};
+
+/// Fits a pipe's parts to its spline when the pipe is created, so a level file reshapes a pipe by its
+/// control points alone: each gate goes to its end of the curve and faces out of the pipe, and the walls
+/// become a static mesh tube of the bore's radius around the curve, open at both ends.
+class PipeShape : public engine::Component {
+public:
+    void OnCreate() override;
+
+    template <class Self>
+    static void Reflect(engine::TypeBuilder<Self>& t) {
+        t.Field("_spline", &PipeShape::_spline)
+            .Field("_gate1", &PipeShape::_gate1)
+            .Field("_gate2", &PipeShape::_gate2)
+            .Field("_walls", &PipeShape::_walls)
+            .Field("_radius", &PipeShape::_radius)
+            .Field("_sides", &PipeShape::_sides)
+            .Field("_piecesPerSegment", &PipeShape::_piecesPerSegment);
+    }
+
+private:
+    engine::Spline* _spline = nullptr;
+    engine::Transform* _gate1 = nullptr;  // at the first control point
+    engine::Transform* _gate2 = nullptr;  // at the last
+    engine::MeshCollider* _walls = nullptr;
+    float _radius = 0.5f;
+    int _sides = 8;
+    int _piecesPerSegment = 6;
 };

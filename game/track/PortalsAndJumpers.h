@@ -58,8 +58,6 @@ public:
             .Field("_initialScale", &SimpleJump::_initialScale);
     }
 
-    engine::Vec3 initialScale() const { return _initialScale; }
-
 protected:
     void JumpProjectile(Projectile& projectile) override;
 

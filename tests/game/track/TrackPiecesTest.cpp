@@ -2,7 +2,11 @@
 // piece templates a level file builds from.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Spline.h"
+#include "game/level/GameManager.h"
 #include "tests/game/support/TrackFixture.h"
 
 using namespace engine;
@@ -19,9 +23,9 @@ TEST_F(TrackPieceTest, PipeWallsKillFromOutsideAndSpareAProjectileInside) {
     for (Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.inside ? "inside" : "outside");
         Object& pipe = Place("templates/Pipe.json", {x += 20, 0, 0});
-        Vec3 wall = pipe.FindChild("LeftWall")->transform.position();
-        // Outside: at the wall from the left. Inside: from the bore towards the same wall.
-        Vec3 start = wall - kOrigin + (c.inside ? Vec3(0.4f, 0, 0) : Vec3(-2, 0, 0));
+        // The top of the hump, on the centre line: from the left outside, or from the bore, at the left wall.
+        Vec3 middle = pipe.FindChild("Spline")->GetComponent<Spline>()->WorldPoints()[2];
+        Vec3 start = middle - kOrigin + (c.inside ? Vec3(0, 0, 0) : Vec3(-2.5f, 0, 0));
         Projectile& p = Fire(start, c.inside ? -Vectors::Right : Vectors::Right);
         p._isInsidePipe = c.inside;
         size_t from = g.events.size();
@@ -35,6 +39,30 @@ TEST_F(TrackPieceTest, PipeWallsKillFromOutsideAndSpareAProjectileInside) {
             EXPECT_EQ(kills[0]["die_sound"], true);
             EXPECT_EQ(g.Events("sound", from).at(0)["name"], "die");
         }
+    }
+}
+
+TEST_F(TrackPieceTest, ThePipeFitsItsGatesAndTubeToTheSplineInWorldSpace) {
+    Object& pipe = Place("templates/Pipe.json", {0, 0, 0}, {0, 40, 0});
+    std::vector<Vec3> knots = pipe.FindChild("Spline")->GetComponent<Spline>()->WorldPoints();
+    size_t last = knots.size() - 1;
+    // Each gate at its end of the curve, pointing out of the pipe.
+    Transform& gate1 = pipe.FindChild("Gate1")->transform;
+    Transform& gate2 = pipe.FindChild("Gate2")->transform;
+    EXPECT_LT(glm::distance(gate1.position(), knots[0]), 1e-4f);
+    EXPECT_LT(glm::distance(gate2.position(), knots[last]), 1e-4f);
+    EXPECT_GT(glm::dot(gate1.forward(), glm::normalize(knots[0] - knots[1])), 0.9f);
+    EXPECT_GT(glm::dot(gate2.forward(), glm::normalize(knots[last] - knots[last - 1])), 0.9f);
+    const std::vector<Vec3>& line = pipe.FindChild("Tube")->GetComponent<LineRenderer>()->points;
+    ASSERT_GT(line.size(), 2 * knots.size());
+    size_t at = 0;  // each control point appears on the line, in spline order
+    for (size_t k = 0; k < knots.size(); ++k) {
+        while (at < line.size() && glm::distance(line[at], knots[k]) > 1e-4f) ++at;
+        EXPECT_LT(at, line.size()) << "control point " << k;
+    }
+    for (size_t i = 2; i < line.size(); ++i) {
+        float turn = glm::degrees(std::acos(std::min(1.0f, glm::dot(glm::normalize(line[i - 1] - line[i - 2]), glm::normalize(line[i] - line[i - 1])))));
+        EXPECT_LT(turn, 12.0f) << "no kink at sample " << i;
     }
 }
 
@@ -83,12 +111,15 @@ TEST_F(TrackPieceTest, ObstaclesKillWithSoundAndEffectAndTheBaseKillsSilently) {
         Vec3 at = part.transform.position() - kOrigin;
         size_t from = g.events.size();
         Projectile& p = Fire(at + Vec3(0, 0, -0.1f), Vectors::Forward, 0);
+        auto effect = p._destroyParitcle->Weak<ParticleSystem>();
         g.eng.Frames(2);
         auto kills = g.Events("kill", from);
         ASSERT_EQ(kills.size(), 1u);
         EXPECT_EQ(kills[0]["die_sound"], c.dieSound);
         EXPECT_EQ(g.Count("sound", from), c.dieSound ? 1u : 0u);
-        EXPECT_EQ(p._destroyParitcle->isPlaying(), c.dieSound) << "the destroy effect goes with the sound";
+        // The destroy effect, detached, outlives the projectile only after a loud kill.
+        ParticleSystem* fx = effect.Get();
+        EXPECT_EQ(fx != nullptr && fx->isPlaying(), c.dieSound);
     }
 }
 
@@ -100,6 +131,37 @@ TEST_F(TrackPieceTest, TheDraggableAndTargetTemplatesBuild) {
     Object& slider = Place("templates/LineSlider.json", {0, 0, 20});
     g.eng.Frames(2);
     EXPECT_NE(slider.FindChild("Piece")->FindChild("Arrow"), nullptr) << "the slider's arrow rides on its piece";
+}
+
+TEST_F(TrackPieceTest, TheShippedSliderAndRotatorAnswerDragsOnTheTrack) {
+    // On the level's track, in the game camera's view.
+    auto screen = [&](Vec3 world) { return Vec2(GameManager::MainCamera->WorldToScreenPoint(world)); };
+    Object& slider = g.eng->resources().LoadTemplate("templates/LineSlider.json")->Instantiate(g.eng.scene(), {0, 0, 5}, Quat(1, 0, 0, 0));
+    Transform& piece = slider.FindChild("Piece")->transform;
+    Vec3 start = slider.FindChild("StartPoint")->transform.position(), end = slider.FindChild("EndPoint")->transform.position();
+    g.eng.Frames(1);
+    g.input.Press(screen(piece.position() + Vec3(0, 0.5f, 0)));
+    g.eng.Frames(1);
+    g.input.MoveTo(screen(piece.position() + Vec3(10, 0.5f, 0)));
+    g.eng.Frames(1);
+    EXPECT_EQ(piece.position(), end);
+    g.input.MoveTo(screen(piece.position() + Vec3(-30, 0.5f, 0)));
+    g.eng.Frames(1);
+    EXPECT_EQ(piece.position(), start);
+    g.input.Release();
+    g.eng.Frames(1);
+    EXPECT_EQ(g.Count("shot"), 0u) << "a press on a piece never fires";
+
+    Object& rotator = g.eng->resources().LoadTemplate("templates/Rotator.json")->Instantiate(g.eng.scene(), {0, 0, 9}, Quat(1, 0, 0, 0));
+    g.eng.Frames(1);
+    Vec3 pivot = rotator.transform.position();
+    g.input.Press(screen(pivot + Vec3(1, 0, 0)));  // points on the ground plane, which the rotator reads
+    g.eng.Frames(1);
+    g.input.MoveTo(screen(pivot + Vec3(0, 0, 1)));  // a quarter turn about the pivot
+    g.eng.Frames(2);
+    g.input.Release();
+    g.eng.Frames(1);
+    EXPECT_NEAR(std::abs(glm::dot(rotator.transform.forward(), Vectors::Right)), 1.0f, 0.002f) << "turned by 90 degrees";
 }
 
 TEST(TrackShowcase, TheShowcaseLevelPlaysThroughPipeAndRampOverTheGapToAWin) {

@@ -1,0 +1,156 @@
+// One game frame (input, fixed step, contact events, frame handlers, routines, tweens, destruction; no
+// rendering) with N live projectiles from the shipped template rolling on a floor through a level's
+// worth of triggers, and the same bodies, floor and triggers in bare Bullet with the same step.
+// Frames are 0.02 s long, so each holds exactly one physics step, as the bare world's does.
+//   build/release/tools/game_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+constexpr float kSpeed = 5.0f;   // the shipped forward speed
+constexpr float kRadius = 0.25f;  // the shipped projectile
+constexpr int kLanes = 80;
+constexpr float kSpacing = 0.6f;
+constexpr int kFramesPerLap = 100;  // 10 units of travel, then every body goes back to its start
+constexpr int kTriggers = 10;
+
+engine::Vec3 StartOf(int i) {
+    return {(static_cast<float>(i % kLanes) - kLanes / 2.0f) * kSpacing, kRadius, -1.0f - static_cast<float>(i / kLanes) * kSpacing};
+}
+// Slabs across the track every 10 units, so each body crosses one per lap wherever it starts.
+engine::Vec3 TriggerAt(int k) { return {0, 1, 15.0f - 10.0f * static_cast<float>(k)}; }
+const engine::Vec3 kTriggerSize{60, 2, 0.6f};
+const engine::Vec3 kFloorSize{60, 1, 200};
+const engine::Vec3 kFloorAt{0, -0.5f, -50};
+
+class EntryCounter : public engine::Component {
+public:
+    static inline long entries = 0;
+    void OnTriggerEnter(engine::Collider&) override { ++entries; }
+};
+
+void OurGame(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    engine::Log::SetQuiet(true);
+    auto data = std::filesystem::temp_directory_path() / "swarmshot-bench-data";
+    std::filesystem::create_directories(data);
+    engine::Engine eng({SWARMSHOT_CONTENT_DIR, data, true});
+    eng.physics().SetLayerCollision(8, 8, false);
+    auto& scene = eng.scene();
+    engine::Object& floor = scene.CreateObject("Floor");
+    floor.transform.SetPosition(kFloorAt);
+    floor.AddComponent<engine::BoxCollider>()->SetSize(kFloorSize);
+    for (int k = 0; k < kTriggers; ++k) {
+        engine::Object& t = scene.CreateObject("Trigger");
+        t.SetLayer(2);
+        t.transform.SetPosition(TriggerAt(k));
+        auto* box = t.AddComponent<engine::BoxCollider>();
+        box->SetSize(kTriggerSize);
+        box->SetIsTrigger(true);
+        t.AddComponent<EntryCounter>();
+    }
+    engine::Object& parent = scene.CreateObject("Bullets");
+    auto tpl = eng.resources().LoadTemplate("templates/Projectile.json");
+    std::vector<engine::Rigidbody*> bodies;
+    for (int i = 0; i < n; ++i)
+        bodies.push_back(tpl->Instantiate(scene, StartOf(i), engine::Quat(1, 0, 0, 0), &parent.transform).GetComponent<engine::Rigidbody>());
+    auto relaunch = [&] {
+        for (int i = 0; i < n; ++i) {
+            bodies[static_cast<size_t>(i)]->transform().SetPosition(StartOf(i));
+            bodies[static_cast<size_t>(i)]->SetVelocity({0, 0, kSpeed});
+        }
+    };
+    relaunch();
+    eng.Frame(0);
+    EntryCounter::entries = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        eng.Frame(0.02f);
+        if (++frames % kFramesPerLap == 0) {
+            state.PauseTiming();
+            relaunch();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["entries/frame"] = static_cast<double>(EntryCounter::entries) / static_cast<double>(frames);
+}
+
+// tuned: what our layer does for projectiles (no sleeping, so no activation churn on the floor).
+void BareBullet(benchmark::State& state, bool tuned) {
+    const int n = static_cast<int>(state.range(0));
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    const int projectiles = 1 << 8, others = 1 | (1 << 2);
+
+    btBoxShape floorShape(btVector3(kFloorSize.x / 2, kFloorSize.y / 2, kFloorSize.z / 2));
+    btCollisionObject floor;
+    floor.setCollisionShape(&floorShape);
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(kFloorAt.x, kFloorAt.y, kFloorAt.z)));
+    world.addCollisionObject(&floor, 1, projectiles);
+    btBoxShape slab(btVector3(kTriggerSize.x / 2, kTriggerSize.y / 2, kTriggerSize.z / 2));
+    std::vector<std::unique_ptr<btCollisionObject>> triggers;
+    for (int k = 0; k < kTriggers; ++k) {
+        auto t = std::make_unique<btCollisionObject>();
+        t->setCollisionShape(&slab);
+        engine::Vec3 p = TriggerAt(k);
+        t->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        t->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world.addCollisionObject(t.get(), 1 << 2, projectiles);
+        triggers.push_back(std::move(t));
+    }
+    btSphereShape ball(kRadius);
+    btVector3 inertia;
+    ball.calculateLocalInertia(1, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    for (int i = 0; i < n; ++i) {
+        auto b = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &ball, inertia));
+        b->setCcdMotionThreshold(kRadius * 0.5f);
+        b->setCcdSweptSphereRadius(kRadius * 0.8f);
+        if (tuned) b->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(b.get(), projectiles, others);
+        bodies.push_back(std::move(b));
+    }
+    auto relaunch = [&] {
+        for (int i = 0; i < n; ++i) {
+            engine::Vec3 p = StartOf(i);
+            auto& b = *bodies[static_cast<size_t>(i)];
+            b.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            b.setLinearVelocity(btVector3(0, 0, kSpeed));
+            b.activate(true);
+        }
+    };
+    relaunch();
+    long frames = 0;
+    for (auto _ : state) {
+        world.stepSimulation(0.02f, 0);
+        if (++frames % kFramesPerLap == 0) {
+            state.PauseTiming();
+            relaunch();
+            state.ResumeTiming();
+        }
+    }
+}
+
+void BareBulletDefault(benchmark::State& state) { BareBullet(state, false); }
+void BareBulletTuned(benchmark::State& state) { BareBullet(state, true); }
+
+}  // namespace
+
+BENCHMARK(OurGame)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareBulletDefault)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareBulletTuned)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
