@@ -43,6 +43,15 @@ struct Content {
     }
 };
 
+std::string LevelFile(int n) { return "Levels/Easy/New/Level_" + std::to_string(n) + " Variant.json"; }
+
+// How many levels the shipped set has, numbered from 1 without a gap.
+int Shipped() {
+    int n = 0;
+    while (std::filesystem::exists(std::filesystem::path(SWARMSHOT_CONTENT_DIR) / LevelFile(n + 1))) ++n;
+    return n;
+}
+
 json& LevelManager(json& game) {
     for (auto& o : game["objects"])
         for (auto& c : o["children"])
@@ -103,15 +112,15 @@ TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
              l["children"].push_back(portal("PortalB", "PortalA", "PortalB", 1));
          },
          "Level_1/PortalA", "not the portal's own trigger"},
-        {"pipe whose far gate is off its path",
+        {"pipe gate whose far gate is on another pipe",
          [](json& l) {
              l["children"].push_back({{"name", "Pipe"}, {"id", "pipe"}, {"template", "templates/Pipe.json"}, {"position", {0, 0, 3}}});
-             // The template's far gate sits at the end of its path; moving it needs its own copy here.
-             json gate = Trigger("FarGate", {0, 0, 15}, {1, 1.4, 0.6}, 2,
-                                 json::array({{{"type", "PipeGate"}, {"_oppositeGate", "#pipe.gate1/PipeGate"}, {"_pipeWithPath", "#pipe/PipeWithPath"}}}));
-             l["children"].push_back(gate);
+             l["children"].push_back({{"name", "OtherPipe"}, {"id", "other"}, {"template", "templates/Pipe.json"}, {"position", {5, 0, 3}}});
+             l["children"].push_back(Trigger("StrayGate", {0, 0, 15}, {1, 1.4, 0.6}, 2,
+                                             json::array({{{"type", "PipeGate"}, {"_oppositeGate", "#other.gate2/PipeGate"},
+                                                           {"_pipeWithPath", "#pipe/PipeWithPath"}}})));
          },
-         "Level_1/FarGate", "off its pipe's path"},
+         "Level_1/StrayGate", "the far gate Level_1/OtherPipe/Gate2 is not on this pipe's path"},
         {"gate on a jump arc",
          [](json& l) {
              l["children"].push_back({{"name", "Ramp"}, {"template", "templates/JumperRamp.json"}, {"position", {0, 0, 2}}});
@@ -141,10 +150,10 @@ TEST(LevelChecker, DanglingReferencesAndTheCycleLengthAreFaultsOfTheirFiles) {
     };
     const Case cases[] = {
         {"dangling reference", [](json& l, json&) { l["components"][0]["_mainGun"] = "#nogun/MainGun"; }, kLevel1, "nogun"},
-        {"cycle longer than the files", [](json& l, json& g) { (void)l; LevelManager(g)["_totalLevels"] = 5; },
-         "Levels/Easy/New/Level_5 Variant.json", "missing: level 5 of 5"},
-        {"a file past the cycle", [](json& l, json& g) { (void)l; LevelManager(g)["_totalLevels"] = 3; },
-         "Levels/Easy/New/Level_4 Variant.json", "never played"},
+        {"cycle longer than the files", [](json& l, json& g) { (void)l; LevelManager(g)["_totalLevels"] = Shipped() + 1; },
+         LevelFile(Shipped() + 1), "missing: level"},
+        {"a file past the cycle", [](json& l, json& g) { (void)l; LevelManager(g)["_totalLevels"] = Shipped() - 1; },
+         LevelFile(Shipped()), "never played"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

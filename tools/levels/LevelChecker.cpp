@@ -179,6 +179,16 @@ private:
                 Add(node, "PipeGate: no pipe path (_pipeWithPath and its _splinrComputer with points)");
                 continue;
             }
+            const auto* pipe = Ref(*gate, "_pipeWithPath");
+            if (ComponentOf(_t.nodes[static_cast<size_t>(pipe->node)], "PipeShape")) {
+                // The pipe fits its gates to the ends of its spline when it is created: what can still be
+                // wrong is a far gate that belongs to another pipe.
+                const engine::ComponentDesc* farGate = ComponentOfType<PipeGate>(_t.nodes[static_cast<size_t>(far->node)]);
+                const auto* farPipe = farGate ? Ref(*farGate, "_pipeWithPath") : nullptr;
+                if (!farPipe || farPipe->node != pipe->node)
+                    Add(node, "PipeGate._oppositeGate: the far gate " + NodePath(_t, far->node) + " is not on this pipe's path");
+                continue;
+            }
             // The path runs from one opening to the other: this gate at one end, the far gate at the other.
             Vec3 here = WorldPos(node), there = WorldPos(far->node);
             float dFront = glm::length(path.front() - here), dBack = glm::length(path.back() - here);
