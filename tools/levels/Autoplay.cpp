@@ -346,7 +346,7 @@ std::optional<Setting> StoredSetting(const json& solutions, int number, const st
 std::string ReportTable(const std::vector<LevelReport>& reports, float limit) {
     char lim[32];
     std::snprintf(lim, sizeof lim, "%g", static_cast<double>(limit));
-    std::string out = "| level | pieces | authored: result, arrivals, t | best arrivals | winning setting | health | t to decision | decided within " +
+    std::string out = "| level | pieces | authored: result, arrivals, t | arrivals when won | winning setting | health | t to decision | decided within " +
                       std::string(lim) + " s |\n| --- | --- | --- | --- | --- | --- | --- | --- |\n";
     for (const LevelReport& r : reports) {
         std::string kinds;

@@ -46,7 +46,7 @@ TEST(LevelSelection, OutsideTheRulesTheGameSaysSoAndPlaysLevelOne) {
     const Case cases[] = {
         {"negative counter", -3, {}, 1, "below 0"},
         {"manual mode, missing template", 0,
-         SetField(kGame, "LevelManager", "_isManualLvlNo", true, SetField(kGame, "LevelManager", "_lvlNo", 7)), 1, "no level template"},
+         SetField(kGame, "LevelManager", "_isManualLvlNo", true, SetField(kGame, "LevelManager", "_lvlNo", 77)), 1, "no level template"},
         // Manual mode needs no cycle length.
         {"manual mode", 4,
          SetField(kGame, "LevelManager", "_isManualLvlNo", true,
