@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         }
     }
     for (const auto& f : findings) std::printf("%s\n", f.Text().c_str());
-    for (const auto& rule : levels::UncheckedRules()) std::fprintf(stderr, "level_check: not checked yet: %s\n", rule.c_str());
+    for (const auto& rule : levels::UncheckedRules()) std::fprintf(stderr, "level_check: not measured: %s\n", rule.c_str());
     if (!findings.empty()) {
         std::fprintf(stderr, "level_check: %zu fault(s)\n", findings.size());
         return 1;
