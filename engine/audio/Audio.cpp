@@ -146,6 +146,8 @@ unsigned Audio::NewAlSource() {
 }
 
 void Audio::Record(const AudioSource& source, const AssetRef<AudioClip>& clip, float volume, bool oneShot) {
+    // Drop the older half at once, so the cost stays constant per request.
+    if (_requests.size() >= 2 * kKeptRequests) _requests.erase(_requests.begin(), _requests.end() - kKeptRequests);
     _requests.push_back({source.GetInstanceID(), source.gameObject().name(), clip ? clip->assetPath() : std::string(),
                          source._pitch, volume, oneShot, _time.time});
 }

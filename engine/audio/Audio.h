@@ -59,7 +59,9 @@ public:
     /// The gain the device applies to every sound: 0 when muted, else 1. Read back from the device when open.
     float outputGain() const;
 
-    /// Every request since the start (or the last ClearRequests), in order.
+    /// The most recent requests (at least the last kKeptRequests, never twice as many), in order. A long session
+    /// plays sounds for hours: an unbounded log would be a slow leak.
+    static constexpr size_t kKeptRequests = 4096;
     const std::vector<AudioRequest>& requests() const { return _requests; }
     void ClearRequests() { _requests.clear(); }
 

@@ -32,6 +32,13 @@ bool ScaleChanged(Vec3 now, Vec3 applied) {
     return glm::max(d.x, glm::max(d.y, d.z)) > 1e-4f * glm::max(1.0f, glm::max(glm::abs(applied.x), glm::max(glm::abs(applied.y), glm::abs(applied.z))));
 }
 
+// The shape of a body without an enabled collider: it touches nothing (its filter is empty), so one
+// shared shape serves every such body.
+btCollisionShape& Placeholder() {
+    static btSphereShape shape(0.01f);
+    return shape;
+}
+
 }  // namespace
 
 // Broadphase filter: layers, ignored pairs, and at least one body in every pair (two static colliders never meet).
@@ -56,6 +63,9 @@ PhysicsWorld::PhysicsWorld()
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())),
       _filter(std::make_unique<PairFilter>()) {
     _filter->world = this;
+    // New bodies find their pairs at the next step instead of at once: a gate that makes thousands of
+    // clones in one place would otherwise test each new one against all the others as it is added.
+    static_cast<btDbvtBroadphase*>(_broadphase.get())->m_deferedcollide = true;
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     Reset();
 }
@@ -233,18 +243,19 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._inWorld) return;
-    rb._placeholder = std::make_unique<btSphereShape>(0.01f);
-    btRigidBody::btRigidBodyConstructionInfo info(rb._mass, nullptr, rb._placeholder.get());
+    btRigidBody::btRigidBodyConstructionInfo info(rb._mass, nullptr, &Placeholder());
     rb._rb = std::make_unique<btRigidBody>(info);
     rb._rb->setWorldTransform(ToBt(rb.transform().position(), rb.transform().rotation()));
     rb._rb->setInterpolationWorldTransform(rb._rb->getWorldTransform());
     rb._inWorld = true;
     rb._slot = static_cast<int>(_bodies.size());
     _bodies.push_back(&rb);
-    // A collider already in the world on this object becomes the body's shape.
+    // The collider on this object becomes the body's shape: one already in the world as a static one, or
+    // one about to join (its own enable handler comes later in the same activation). Taking it now adds
+    // the body to Bullet once; removing a body again is a linear search there.
     if (!rb._collider)
-        if (auto* c = rb.gameObject().GetComponent<Collider>(); c && c->_inWorld && !c->_body) {
-            RemoveCollider(*c);
+        if (auto* c = rb.gameObject().GetComponent<Collider>(); c && c->isActiveAndEnabled() && !c->_body) {
+            if (c->_inWorld) RemoveCollider(*c);
             rb._collider = nullptr;
             AddCollider(*c);  // attaches and calls AttachShapeToBody
             rb.transform().ClearMovedSinceSync();
@@ -258,7 +269,7 @@ void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
     btRigidBody* body = rb._rb.get();
     if (body->isInWorld()) _world->removeRigidBody(body);
     Collider* c = rb._collider;
-    btCollisionShape* shape = c ? (c->_wrapper ? c->_wrapper.get() : c->_shape.get()) : rb._placeholder.get();
+    btCollisionShape* shape = c ? (c->_wrapper ? c->_wrapper.get() : c->_shape.get()) : &Placeholder();
     body->setCollisionShape(shape);
     body->setUserPointer(c);
     if (c) {
@@ -329,7 +340,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     rb._slot = -1;
     rb._inWorld = false;
     rb._rb.reset();
-    rb._placeholder.reset();
     // Without its body the collider stays in physics as a static one.
     if (c && c->isActiveAndEnabled() && !c->gameObject().destroyed()) AddCollider(*c);
 }

@@ -120,7 +120,6 @@ private:
 
     Collider* _collider = nullptr;
     std::unique_ptr<btRigidBody> _rb;
-    std::unique_ptr<btCollisionShape> _placeholder;  // the shape of a body without an enabled collider
     bool _inWorld = false;
     long _drivenFrame = -2;  // last frame whose step found it placed by a continuous move (a tween)
     Vec3 _drivenVelocity{0};
