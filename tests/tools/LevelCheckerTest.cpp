@@ -73,6 +73,9 @@ TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
     };
     const Case cases[] = {
         {"draggable piece off layer 9", [](json& l) { (*Child(l, "Slider"))["layer"] = 0; }, "Level_1/Slider", "on layer 0, not 9"},
+        {"a part of the piece off layer 2 takes its presses",
+         [](json& l) { (*Child(*Child(l, "Slider"), "Gate"))["layer"] = 0; }, "Level_1/Slider/Gate",
+         "a collider of the draggable piece Level_1/Slider is not on layer 2"},
         {"multiplier below 1",
          [](json& l) { (*Child(*Child(l, "Slider"), "Gate"))["set"]["MultiplierGateCollider._multiplierVal"] = 0; },
          "Level_1/Slider/Gate", "0 is below 1"},
