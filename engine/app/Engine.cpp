@@ -6,6 +6,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TemplateParser.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,13 @@ Engine& Engine::Get() {
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
+void Engine::SetScreenSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;  // a minimised window keeps the last size
+    _config.screenWidth = width;
+    _config.screenHeight = height;
+    _ui.SetScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
+}
+
 void Engine::Frame(float realDelta) {
     float dt = std::clamp(realDelta, 0.0f, Time::kMaximumDeltaTime);
     _time.deltaTime = dt;
@@ -77,7 +85,8 @@ void Engine::Frame(float realDelta) {
     _scene->RunAfterFrameHandlers();
     // Particle effects advance once every handler has had its chance to play, move or stop them.
     _particles.Step(dt);
-    // 7. Render: added with the renderer.
+    // 7. Render (windowed runs and screenshots only).
+    if (_renderer) _renderer->Render(*this);
     // 8. Deferred destruction.
     _scene->FlushDestroyed();
     ++_time.frameCount;

@@ -30,6 +30,8 @@ struct EngineConfig {
     int screenHeight = 960;
 };
 
+class Renderer;
+
 class Engine {
 public:
     /// The build order of scenes lives here, under the content root.
@@ -82,6 +84,12 @@ public:
     /// Frame throw its ContentError and leaves the running scene as it was.
     std::shared_ptr<const SceneLoad> LoadSceneAsync(int buildIndex);
 
+    // Rendering: frame step 7 calls the platform's renderer; headless runs have none and draw nothing.
+    void SetRenderer(Renderer* renderer) { _renderer = renderer; }
+    Renderer* renderer() const { return _renderer; }
+    /// A resized window changes the screen that cameras, canvases and the pointer measure in pixels.
+    void SetScreenSize(int width, int height);
+
 private:
     void RunFixedStep();
     /// Tweens of an object die with it, while it is still readable. Every new scene needs this.
@@ -105,6 +113,7 @@ private:
     ParticleSystems _particles;
     std::deque<std::shared_ptr<SceneLoad>> _sceneLoads;
     Engine* _previous = nullptr;
+    Renderer* _renderer = nullptr;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -107,6 +108,13 @@ void Audio::SetMuted(bool muted) {
     _muted = muted;
     _prefs.SetInt(kMutedKey, muted ? 1 : 0);
     if (MakeCurrent()) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
+
+void Audio::SetPaused(bool paused) {
+    if (!_device || !alcIsExtensionPresent(_device->device, "ALC_SOFT_pause_device")) return;
+    auto fn = reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+        alcGetProcAddress(_device->device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (fn) fn(_device->device);
 }
 
 float Audio::outputGain() const {

@@ -59,6 +59,10 @@ public:
     /// The gain the device applies to every sound: 0 when muted, else 1. Read back from the device when open.
     float outputGain() const;
 
+    /// Holds every sound where it is while the game is away (its window lost focus), and goes on from
+    /// there. Nothing is recorded: game time stands still meanwhile.
+    void SetPaused(bool paused);
+
     /// The most recent requests (at least the last kKeptRequests, never twice as many), in order. A long session
     /// plays sounds for hours: an unbounded log would be a slow leak.
     static constexpr size_t kKeptRequests = 4096;

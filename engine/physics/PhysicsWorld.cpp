@@ -225,7 +225,18 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         rb->_collider = nullptr;
         c._body = nullptr;
         c._collisionObject = nullptr;
-        if (rb->_inWorld) AttachShapeToBody(*rb);  // the body goes on without contacts
+        if (rb->_inWorld) {
+            // The body goes on without contacts. It stays in Bullet: taking a body out and back in is a
+            // linear search there, and a killed projectile is destroyed at the end of the frame anyway.
+            btRigidBody* body = rb->_rb.get();
+            body->setUserPointer(nullptr);
+            body->setCollisionShape(&Placeholder());
+            if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
+                proxy->m_collisionFilterGroup = 0;
+                proxy->m_collisionFilterMask = 0;
+                _world->getPairCache()->cleanProxyFromPairs(proxy, _dispatcher.get());
+            }
+        }
     } else if (c._static) {
         _world->removeCollisionObject(c._static.get());
         c._static.reset();

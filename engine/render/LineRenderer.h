@@ -30,6 +30,11 @@ public:
     /// A point in world space, whichever space the points are kept in.
     Vec3 WorldPosition(int index) const;
 
+    /// Every created line of any scene, in no particular order (the renderer's list).
+    static const std::vector<LineRenderer*>& All();
+    ~LineRenderer() override;
+    void OnCreate() override;
+
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
         t.Field("points", &LineRenderer::points)
@@ -41,6 +46,10 @@ public:
             .Field("endColor", &LineRenderer::endColor)
             .Field("sortingOrder", &LineRenderer::sortingOrder);
     }
+
+private:
+    size_t _index = 0;
+    bool _listed = false;
 };
 
 }  // namespace engine

@@ -41,7 +41,8 @@ public:
     static void Reflect(TypeBuilder<Self>& t) {
         Graphic::Reflect(t);
         t.Field("sprite", &Image::sprite)
-            .Enum("type", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
+            // "type" names the component in a data file, so the image's kind is written "imageType" there.
+            .Enum("imageType", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
             .Enum("fillMethod", &Image::fillMethod,
                   {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial", FillMethod::Radial}})
             .Field("fillAmount", &Image::fillAmount)

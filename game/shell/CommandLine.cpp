@@ -60,6 +60,7 @@ const char* CommandLine::Usage() {
            "  --set [FILE:]Type.field=value\n"
            "                    override a field for this run in the game scene or in a content file;\n"
            "                    the value is JSON (repeatable)\n"
+           "  --screenshot FILE save the run's last frame as a PNG at the window's size (headless: offscreen at 540x960)\n"
            "  --help            show this text\n"
            "exit codes: 0 done, 1 content or runtime error, 2 bad usage, 3 run did not finish in its limit\n";
 }
@@ -107,6 +108,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.seed = n;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            cl.screenshot = v;
         } else if (a == "--script") {
             if (!value(cl.scriptFile)) return std::nullopt;
         } else if (a == "--hold") {

@@ -27,6 +27,7 @@ struct CommandLine {
     std::string dataDir;     // empty: the environment or the platform default
     std::string contentDir;  // empty: the built-in default
     std::optional<unsigned> seed;
+    std::string screenshot;  // empty: none; else the PNG saved of the run's last frame
 
     std::string scriptFile;  // empty: no scripted input
     std::optional<ScreenPoint> hold;

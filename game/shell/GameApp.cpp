@@ -12,6 +12,8 @@
 #include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
 #include "game/shell/GameTrace.h"
 #include "game/shell/InputScript.h"
 #include "game/shell/PlaySession.h"
@@ -47,17 +49,39 @@ struct SinkScope {
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
+
+// Where the run draws: a window when playing, an offscreen context when a headless run wants a
+// screenshot (at its virtual screen size), nothing otherwise. Throws when the target can't open.
+std::unique_ptr<engine::Window> OpenRenderTarget(const CommandLine& cl, engine::Engine& eng) {
+    if (cl.headless && cl.screenshot.empty()) return nullptr;
+    engine::WindowConfig wc;
+    if (cl.headless) {
+        wc.offscreen = true;
+        wc.width = eng.config().screenWidth;
+        wc.height = eng.config().screenHeight;
+    }
+    std::string error;
+    auto window = engine::Window::Open(wc, error);
+    if (!window) throw std::runtime_error(cl.headless ? "can't render the screenshot offscreen: " + error : error + " (try --headless)");
+    eng.SetRenderer(&window->renderer());
+    eng.SetScreenSize(window->drawableWidth(), window->drawableHeight());
+    if (!cl.headless) eng.SetTargetFrameRate(60);
+    return window;
+}
+
+// Saves the frame just drawn, if the run was asked for one.
+void SaveScreenshot(const CommandLine& cl, engine::Engine& eng, engine::Window* window) {
+    if (cl.screenshot.empty() || !window || eng.time().frameCount == 0) return;
+    std::string error;
+    if (!window->SaveScreenshot(cl.screenshot, error)) throw std::runtime_error(error);
+}
 }  // namespace
 
 int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
-    if (!cl.headless) {
-        std::fprintf(stderr, "swarmshot: the windowed game is not part of this build yet; run with --headless\n");
-        return ExitCode::RuntimeError;
-    }
     engine::EngineConfig config;
     config.contentRoot = cl.contentDir.empty() ? DefaultContentDir(argv0) : fs::path(cl.contentDir);
     config.dataDir = engine::Prefs::ResolveDataDir(cl.dataDir);
-    config.headless = true;
+    config.headless = cl.headless;
     if (!fs::is_directory(config.contentRoot)) {
         std::fprintf(stderr, "swarmshot: content folder %s not found\n", config.contentRoot.string().c_str());
         return ExitCode::RuntimeError;
@@ -112,15 +136,14 @@ int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
         } catch (const engine::FieldOverrideError& e) {
             return UsageError(std::string("--set: ") + e.what());
         }
+        auto target = OpenRenderTarget(cl, eng);
         eng.LoadScene(0);
-        const float fallback = engine::Time::kHeadlessFrameTime;
-        while (!g_stop) {
+        if (cl.frames && *cl.frames == 0) return ExitCode::Done;
+        // One frame of the run, from the frame time the platform measured (fixed in headless runs); an
+        // exit code once the run is over.
+        auto step = [&](float measured) -> std::optional<int> {
             long frame = eng.time().frameCount;
-            if (cl.frames && frame >= *cl.frames) {
-                if (cl.untilEnd) std::fprintf(stderr, "swarmshot: stopped after %ld frames, before the end\n", frame);
-                break;
-            }
-            float dt = script ? script->FrameTime(frame, fallback) : fallback;
+            float dt = script ? script->FrameTime(frame, measured) : measured;
             if (script) {
                 // A "t" line is due in the first frame whose game time reaches it, worked out as the frame will.
                 float timeAfter = eng.time().time + std::clamp(dt, 0.0f, engine::Time::kMaximumDeltaTime);
@@ -129,13 +152,28 @@ int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
             session.BeforeFrame(eng);
             eng.Frame(dt);
             switch (session.AfterFrame(eng)) {
-            case PlaySession::Status::Running: continue;
+            case PlaySession::Status::Running: break;
             case PlaySession::Status::Done: return ExitCode::Done;
             case PlaySession::Status::TimedOut:
                 std::fprintf(stderr, "swarmshot: %s\n", session.message().c_str());
                 return ExitCode::Unfinished;
             }
+            if (cl.frames && eng.time().frameCount >= *cl.frames) {
+                if (cl.untilEnd) std::fprintf(stderr, "swarmshot: stopped after %ld frames, before the end\n", eng.time().frameCount);
+                return ExitCode::Done;
+            }
+            if (g_stop) return ExitCode::Done;
+            return std::nullopt;
+        };
+        std::optional<int> code;
+        if (cl.headless) {
+            while (!code) code = step(engine::Time::kHeadlessFrameTime);
+        } else {
+            engine::RunWindowed(*target, eng, [&](float realDelta) { return !(code = step(realDelta)); });
         }
+        SaveScreenshot(cl, eng, target.get());
+        eng.SetRenderer(nullptr);
+        return code.value_or(ExitCode::Done);
     } catch (const engine::ContentError& e) {
         std::fprintf(stderr, "swarmshot: content error: %s\n", e.what());
         return ExitCode::RuntimeError;

@@ -1,0 +1,94 @@
+#include "engine/anim/ClipMotion.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/app/Engine.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+SWARM_REGISTER_TYPE(ClipMotion);
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float NumberOf(const nlohmann::json& j, const char* key) {
+    if (!j[key].is_number()) throw FieldError(std::string("\"") + key + "\" of a clip's motion must be a number, got " + DescribeJson(j[key]));
+    return j[key].get<float>();
+}
+
+}  // namespace
+
+FieldValue FieldTraits<ClipMove>::Decode(const nlohmann::json& j, DecodeContext&) {
+    if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string())
+        throw FieldError("expected " + Expected() + ", got " + DescribeJson(j));
+    static const char* numbers[] = {"bob", "bobRate", "waddle", "spin", "pitch"};
+    std::vector<FieldValue> parts{{j["clip"].get<std::string>()}};
+    for (const char* key : numbers) parts.push_back({j.contains(key) ? NumberOf(j, key) : 0.0f});
+    Vec3 scale(1);
+    if (j.contains("scale")) {
+        const auto& s = j["scale"];
+        if (s.is_number()) scale = Vec3(s.get<float>());
+        else if (s.is_array() && s.size() == 3 && s[0].is_number() && s[1].is_number() && s[2].is_number())
+            scale = Vec3(s[0].get<float>(), s[1].get<float>(), s[2].get<float>());
+        else throw FieldError("\"scale\" of a clip's motion must be a number or [x, y, z], got " + DescribeJson(s));
+    }
+    parts.push_back({scale});
+    for (auto& [k, v] : j.items()) {
+        bool known = k == "clip" || k == "scale";
+        for (const char* key : numbers) known = known || k == key;
+        if (!known) throw FieldError("unknown key \"" + k + "\" in a clip's motion (it has clip, bob, bobRate, waddle, spin, pitch, scale)");
+    }
+    return {parts};
+}
+
+void FieldTraits<ClipMove>::Apply(ClipMove& dst, const FieldValue& v, const ApplyContext&) {
+    const auto& p = std::get<std::vector<FieldValue>>(v.v);
+    dst.clip = std::get<std::string>(p[0].v);
+    dst.bob = std::get<float>(p[1].v);
+    dst.bobRate = std::get<float>(p[2].v);
+    dst.waddle = std::get<float>(p[3].v);
+    dst.spin = std::get<float>(p[4].v);
+    dst.pitch = std::get<float>(p[5].v);
+    dst.scale = std::get<Vec3>(p[6].v);
+}
+
+void ClipMotion::OnCreate() {
+    for (Transform* t = &transform(); t && !_animator; t = t->parent()) _animator = t->gameObject().GetComponent<Animator>();
+    _restPosition = transform().localPosition();
+    _restRotation = transform().localRotation();
+    _restScale = transform().localScale();
+    _phase = static_cast<float>(GetInstanceID() % 97) * 0.137f;
+}
+
+void ClipMotion::OnFrame() {
+    const ClipMove* move = nullptr;
+    if (_animator)
+        for (const ClipMove& c : clips)
+            if (c.clip == _animator->currentClip()) move = &c;
+    static const ClipMove rest;
+    if (!move) move = &rest;
+    float dt = Engine::Get().time().deltaTime;
+    float t = Engine::Get().time().time + _phase;
+    // Hops are |sin|: the body touches down twice per waddle, once on each foot.
+    float hop = std::abs(std::sin(kPi * move->bobRate * t));
+    float blend = blendTime > 0 ? std::min(dt / blendTime, 1.0f) : 1.0f;
+    _lift += (move->bob * hop - _lift) * blend;
+    _pitch += (move->pitch - _pitch) * blend;
+    _roll += (move->waddle * std::sin(kPi * move->bobRate * t) - _roll) * blend;
+    _scale += (move->scale - _scale) * blend;
+    if (move->spin != 0) {
+        _spinAngle = std::fmod(_spinAngle + move->spin * dt + 360.0f, 360.0f);
+    } else {
+        // Settle facing forward again, the short way round.
+        float target = _spinAngle > 180 ? 360.0f : 0.0f;
+        _spinAngle += (target - _spinAngle) * blend;
+    }
+    transform().SetLocalPosition(_restPosition + Vec3(0, _lift, 0));
+    transform().SetLocalRotation(_restRotation * EulerToQuat(Vec3(_pitch, _spinAngle, _roll)));
+    transform().SetLocalScale(_restScale * _scale);
+}
+
+}  // namespace engine

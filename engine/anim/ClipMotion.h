@@ -1,0 +1,69 @@
+#pragma once
+// Plays an animator's clips as simple procedural motion on its object: a hop and a waddle while running,
+// a squashed lean while tucked, a spin while floating. The object is the look of a piece (a projectile's
+// body and eyes), a child of the physics object, so moving it never moves a collider. Each clip is a
+// data entry; a clip with no entry holds the rest pose.
+#include <string>
+#include <vector>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Animator;
+
+/// How the object moves while one clip plays:
+/// { "clip": "Bob", "bob": 0.08, "bobRate": 3, "waddle": 8, "spin": 0, "pitch": 0, "scale": [1, 1, 1] }.
+struct ClipMove {
+    std::string clip;
+    /// Height of each hop, in the parent's units, and hops per second.
+    float bob = 0;
+    float bobRate = 0;
+    /// Roll to either side with each hop, degrees.
+    float waddle = 0;
+    /// Turn about the object's up axis, degrees per second.
+    float spin = 0;
+    /// Lean forward, degrees.
+    float pitch = 0;
+    /// The pose's squash and stretch.
+    Vec3 scale{1};
+};
+
+template <>
+struct FieldTraits<ClipMove> {
+    static std::string Expected() { return "a clip's motion { \"clip\": name, \"bob\", \"bobRate\", \"waddle\", \"spin\", \"pitch\", \"scale\" }"; }
+    static FieldValue Decode(const nlohmann::json& j, DecodeContext&);
+    static void Apply(ClipMove& dst, const FieldValue& v, const ApplyContext&);
+};
+
+class ClipMotion : public Component {
+public:
+    std::vector<ClipMove> clips;
+    /// Seconds it takes to blend from one clip's pose to the next.
+    float blendTime = 0.12f;
+
+    /// The animator on this object or the nearest one above it; null when there is none.
+    Animator* animator() const { return _animator; }
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+    template <class Self>
+    static void Reflect(TypeBuilder<Self>& t) {
+        t.Field("clips", &ClipMotion::clips).Field("blendTime", &ClipMotion::blendTime);
+    }
+
+private:
+    Animator* _animator = nullptr;
+    Vec3 _restPosition{0};
+    Quat _restRotation{1, 0, 0, 0};
+    Vec3 _restScale{1};
+    // The pose blended so far: lift, lean, squash; spin and waddle run on their own clocks.
+    float _lift = 0, _pitch = 0, _roll = 0, _spinAngle = 0;
+    Vec3 _scale{1};
+    float _phase = 0;  // copies hop out of step
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <map>
+
+#include "engine/app/Engine.h"
+#include "engine/assets/Mesh.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/scene/Spline.h"
+
+namespace engine {
+
+SWARM_REGISTER_TYPE(MeshRenderer);
+
+namespace {
+std::vector<MeshRenderer*>& Registry() {
+    static std::vector<MeshRenderer*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
+
+// Listed when created, not when constructed: the registry's prototype instance has no object.
+void MeshRenderer::OnCreate() {
+    _index = Registry().size();
+    Registry().push_back(this);
+    _listed = true;
+}
+
+MeshRenderer::~MeshRenderer() {
+    if (!_listed) return;
+    auto& list = Registry();
+    list[_index] = list.back();
+    list[_index]->_index = _index;
+    list.pop_back();
+}
+
+Mat4 MeshRenderer::ModelMatrix() const {
+    const Mat4& world = transform().localToWorldMatrix();
+    if (size == Vec3(1) && center == Vec3(0) && rotation == Vec3(0)) return world;
+    Mat4 own = glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation));
+    return world * glm::scale(own, size);
+}
+
+const MeshData* MeshRenderer::Resolve() {
+    if (mesh == "tube") {
+        // Along the object's spline, or else along the points of its line (a pipe's curve).
+        std::vector<Vec3> path;
+        if (auto* spline = gameObject().GetComponent<Spline>()) {
+            path = spline->points;
+        } else if (auto* line = gameObject().GetComponent<LineRenderer>()) {
+            for (int i = 0; i < line->positionCount(); ++i)
+                path.push_back(line->useWorldSpace ? transform().InverseTransformPoint(line->GetPosition(i)) : line->GetPosition(i));
+        }
+        if (path.size() >= 2) {
+            if (!_own || path != _tubePoints || _resolvedName != mesh || _tubeRadius != radius) {
+                _tubePoints = std::move(path);
+                _tubeRadius = radius;
+                _own = std::make_shared<MeshData>(TubeAlong(_tubePoints, radius));
+                _resolvedName = mesh;
+                _resolved = _own.get();
+            }
+            return _own.get();
+        }
+    }
+    if (mesh == _resolvedName && (_resolved || _failed)) return _resolved;
+    _resolvedName = mesh;
+    _resolved = BuiltinMesh(mesh);
+    _failed = false;
+    if (_resolved) return _resolved;
+    try {
+        _asset = Engine::Get().resources().LoadAs<Mesh>(mesh);
+        // One flat-shaded copy per mesh file, shared by every renderer of it.
+        static std::map<const Mesh*, std::weak_ptr<const MeshData>> shared;
+        auto& slot = shared[_asset.get()];
+        _own = slot.lock();
+        if (!_own) {
+            _own = std::make_shared<MeshData>(FlatShaded(*_asset));
+            slot = _own;
+        }
+        _resolved = _own.get();
+    } catch (const std::exception& e) {
+        _failed = true;
+        std::string names;
+        for (auto n : BuiltinMeshNames()) names += (names.empty() ? "" : ", ") + std::string(n);
+        Log::Error(gameObject().name() + ": MeshRenderer.mesh \"" + mesh + "\" is neither a shape (" + names +
+                   ") nor a mesh file: " + e.what());
+    }
+    return _resolved;
+}
+
+}  // namespace engine

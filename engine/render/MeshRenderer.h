@@ -1,0 +1,69 @@
+#pragma once
+// Draws its object as a built-in shape or a data-file mesh in one flat colour, lit by the scene's light.
+// Renderers with the same mesh are drawn together, so thousands of projectiles cost a few draw calls.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/TypeRegistry.h"
+#include "engine/core/Math.h"
+#include "engine/render/MeshData.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Mesh;
+
+class MeshRenderer : public Component {
+public:
+    /// A built-in shape name (see MeshData.h) or the content path of a Mesh data file. A "tube" on an
+    /// object with a Spline runs along the spline instead, or else along the object's LineRenderer.
+    std::string mesh = "box";
+    Color color;
+    /// A soft round shadow on whatever lies below it.
+    bool castShadow = false;
+    /// Radius of a tube along a spline, in the object's units.
+    float radius = 0.5f;
+    /// The shape's own pose on its object, like a collider's: its size, centre and turn (Euler degrees),
+    /// so a piece's look needs no extra objects.
+    Vec3 size{1};
+    Vec3 center{0};
+    Vec3 rotation{0};
+
+    /// From the shape's own space to the world.
+    Mat4 ModelMatrix() const;
+
+    /// The mesh to draw, or null when the name is neither a shape nor a loadable mesh (said once in the
+    /// log). Resolved on first use and again after `mesh` changes.
+    const MeshData* Resolve();
+
+    /// Every created renderer of any scene, in no particular order.
+    static const std::vector<MeshRenderer*>& All();
+
+    ~MeshRenderer() override;
+    void OnCreate() override;
+
+    template <class Self>
+    static void Reflect(TypeBuilder<Self>& t) {
+        t.Field("mesh", &MeshRenderer::mesh)
+            .Field("color", &MeshRenderer::color)
+            .Field("castShadow", &MeshRenderer::castShadow)
+            .Field("radius", &MeshRenderer::radius)
+            .Field("size", &MeshRenderer::size)
+            .Field("center", &MeshRenderer::center)
+            .Field("rotation", &MeshRenderer::rotation);
+    }
+
+private:
+    std::string _resolvedName;
+    const MeshData* _resolved = nullptr;
+    bool _failed = false;
+    std::shared_ptr<const Mesh> _asset;
+    std::shared_ptr<const MeshData> _own;  // a data file's flat-shaded copy, or a tube along a spline
+    std::vector<Vec3> _tubePoints;
+    float _tubeRadius = 0;
+    size_t _index = 0;
+    bool _listed = false;
+};
+
+}  // namespace engine
