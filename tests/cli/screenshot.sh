@@ -22,7 +22,11 @@ offscreen)
     "$check" "$work/shot.png" fixture --size 540x960
     ;;
 game)
-    "$exe" --headless --frames 200 --hold 0.5,0.7 --data-dir "$work/data" --screenshot "$work/shot.png" || exit 1
+    # The shipped content with the steady-press level 1 of the level-loop tests, whose stream flows down
+    # the middle without a piece being moved (the shipped level 1 needs its slider dragged).
+    cp -r "$root/content" "$work/game"
+    cp "$here/../fixtures/levels/SteadyLevel_1.json" "$work/game/Levels/Easy/New/Level_1 Variant.json"
+    "$exe" --headless --frames 200 --hold 0.5,0.7 --content "$work/game" --data-dir "$work/data" --screenshot "$work/shot.png" || exit 1
     "$check" "$work/shot.png" game --size 540x960
     ;;
 xvfb)

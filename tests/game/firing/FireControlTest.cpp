@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/level/GameManager.h"
 #include "tests/game/support/GameSession.h"
+#include "tests/game/support/SteadyLevels.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(FireControl, TheInPlayCounterFollowsShotsGatesAndKills) {
                                           if (child.value("id", "") == "gate")
                                               child["set"]["MultiplierGateCollider._multiplierVal"] = c.multiplier;
                                   }}};
-        test::GameSession g(edits, false);
+        test::GameSession g(test::SteadyPressLevels(edits), false);
         g.eng->prefs().SetInt("LevelCount", 1);
         g.Boot();
         // At every multiplication the counter equals the shots, less the kills, plus what gates added

@@ -12,6 +12,7 @@
 #include "game/shell/PrefsKeys.h"
 #include "game/shell/PublisherSdk.h"
 #include "tests/game/support/GameSession.h"
+#include "tests/game/support/SteadyLevels.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(LevelRun, ExactlyTheHealthWinsAndOneArrivalShortLoses) {
     for (int health : {60, 61}) {
         SCOPED_TRACE(health);
         bool win = health == 60;
-        test::GameSession g(Health(health));
+        test::GameSession g(test::SteadyPressLevels(Health(health)));
         int storedWhenPanelOpens = -1;
         g.onEvent = [&](const nlohmann::json& e) {
             if (e["event"] == "panel") storedWhenPanelOpens = g.eng->prefs().GetInt(PrefsKeys::LevelCount, -1);
@@ -89,7 +90,7 @@ TEST(LevelRun, ExactlyTheHealthWinsAndOneArrivalShortLoses) {
 }
 
 TEST(LevelRun, TheLastArrivalDecidesInsideItsKillBeforeTheStackReacts) {
-    test::GameSession g(Health(60));
+    test::GameSession g(test::SteadyPressLevels(Health(60)));
     ASSERT_EQ(g.PlayRunHolding(), "victory");
     size_t decision = IndexOf(g, "decision");
     ASSERT_LT(decision, g.events.size());
@@ -189,7 +190,7 @@ TEST(LevelRun, TheShippedLevelsPlayAsDesigned) {
                         break;
                     }
             };
-        test::GameSession g(edits, false);
+        test::GameSession g(test::SteadyPressLevels(edits), false);
         g.eng->prefs().SetInt(PrefsKeys::LevelCount, c.counter);
         g.Boot();
         EXPECT_EQ(g.PlayRunHolding(), c.result);
@@ -205,7 +206,7 @@ TEST(LevelRun, TheShippedLevelsPlayAsDesigned) {
 }
 
 TEST(LevelRun, TwoRunsInARowGoFromLevelOneToLevelTwo) {
-    test::GameSession g;
+    test::GameSession g(test::SteadyPressLevels());
     size_t atStart = g.eng.scene().objectCount();
     ASSERT_EQ(g.PlayRunHolding(), "victory");
     g.ClickPanelButton();

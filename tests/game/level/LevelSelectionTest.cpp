@@ -18,10 +18,10 @@ TEST(LevelSelection, TheCounterPicksTheTemplateInACycleAndTheLabelShowsTheCounte
         int number;
         const char* label;
     };
-    // The shipped game has two templates.
+    // A cycle of two templates.
     for (Case c : {Case{-1, 1, "LEVEL 1"}, Case{1, 2, "LEVEL 2"}, Case{2, 1, "LEVEL 3"}, Case{11, 2, "LEVEL 12"}}) {
         SCOPED_TRACE(c.counter);
-        test::GameSession g({}, false);
+        test::GameSession g(test::SetField(kGame, "LevelManager", "_totalLevels", 2), false);
         if (c.counter >= 0) g.eng->prefs().SetInt(PrefsKeys::LevelCount, c.counter);
         g.Boot();
         auto loaded = g.Events("level_loaded");
@@ -46,7 +46,7 @@ TEST(LevelSelection, OutsideTheRulesTheGameSaysSoAndPlaysLevelOne) {
     const Case cases[] = {
         {"negative counter", -3, {}, 1, "below 0"},
         {"manual mode, missing template", 0,
-         SetField(kGame, "LevelManager", "_isManualLvlNo", true, SetField(kGame, "LevelManager", "_lvlNo", 7)), 1, "no level template"},
+         SetField(kGame, "LevelManager", "_isManualLvlNo", true, SetField(kGame, "LevelManager", "_lvlNo", 77)), 1, "no level template"},
         // Manual mode needs no cycle length.
         {"manual mode", 4,
          SetField(kGame, "LevelManager", "_isManualLvlNo", true,

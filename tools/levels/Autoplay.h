@@ -1,0 +1,81 @@
+#pragma once
+// Autoplay: runs one level of the real game headless (seed 0, fixed frame time), presses on the gun on
+// the first frame after the level is created and holds until the level is decided. Before that press
+// the draggable pieces are placed as a setting says, through the engine, as a drag would leave them:
+// a line slider at a fraction of its segment (0 at the end on the low side of the axis along which the
+// segment spreads most, usually the lower x), a rotator at
+// a world yaw in degrees. The game's own level loop decides; autoplay only watches its trace events.
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace levels {
+
+enum class PieceKind { Slider, Rotator };
+
+struct Piece {
+    std::string object;  // path of names from the level root
+    PieceKind kind = PieceKind::Slider;
+    float authored = 0;  // the setting as the level file places it
+};
+
+/// One value per draggable piece of the level, in the order the level lists them (depth first).
+using Setting = std::vector<float>;
+
+struct RunResult {
+    bool decided = false;  // within the time limit
+    bool win = false;
+    int arrivals = 0;
+    int health = 0;
+    int shots = 0;
+    float time = 0;  // game seconds from the level's creation to its decision (or to the limit)
+    std::string error;  // a content or runtime error that stopped the run
+};
+
+struct AutoplayOptions {
+    std::filesystem::path contentRoot;
+    float limit = 60;  // game seconds a run may take
+    /// When set, every game event of each run goes here (one JSON object a line) with the positions of
+    /// the projectiles at each kill, for working out why a level plays as it does.
+    std::FILE* trace = nullptr;
+};
+
+/// Runs level `number` (the path rule's number) once. Without a setting the pieces stay as authored.
+/// `pieces` receives the level's draggable pieces.
+RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optional<Setting>& setting,
+                    std::vector<Piece>* pieces = nullptr);
+
+/// The values a search tries for one piece: 21 slider fractions, 36 rotator yaws.
+std::vector<float> SearchValues(PieceKind kind);
+
+struct LevelReport {
+    int number = 0;
+    std::vector<Piece> pieces;
+    RunResult authored;
+    std::optional<Setting> best;  // the best setting found (a win when one was found)
+    RunResult bestResult;
+    int tried = 0;
+    bool exhausted = false;  // the whole grid was tried within the budget
+};
+
+/// Searches the grid of settings for a win within budget wall seconds: the authored run first, then
+/// every combination. Of the wins it keeps one whose grid neighbours win too, most arrivals first, so
+/// that a replay does not hinge on a knife edge.
+LevelReport SolveLevel(const AutoplayOptions& options, int number, double budgetSeconds);
+
+std::string KindName(PieceKind kind);
+std::string SettingText(const std::vector<Piece>& pieces, const Setting& s);
+
+/// The committed winning settings: {"levels": {"1": {"pieces": [{"object", "kind", "value"}], ...}}}.
+nlohmann::json SolutionsJson(const std::vector<LevelReport>& reports, const nlohmann::json& previous);
+/// The setting stored for a level, matched to its pieces by object path; nullopt when absent or stale.
+std::optional<Setting> StoredSetting(const nlohmann::json& solutions, int number, const std::vector<Piece>& pieces,
+                                     std::string& why);
+
+/// The markdown table of reports.
+std::string ReportTable(const std::vector<LevelReport>& reports, float limit);
+
+}  // namespace levels

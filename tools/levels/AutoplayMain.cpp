@@ -1,0 +1,207 @@
+// autoplay: plays every level headless. "solve" searches the draggable pieces' settings for a win and
+// writes the winning settings and the table; "replay" is the quick CI check of the committed settings.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/assets/ContentError.h"
+#include "engine/core/Log.h"
+#include "tools/levels/Autoplay.h"
+#include "tools/levels/LevelSet.h"
+
+namespace {
+
+// The levels that carry the two tutorial hints (counters 0 and 3 show them).
+constexpr int kMoveTutorialLevel = 1;
+constexpr int kRotationTutorialLevel = 4;
+
+const char* kUsage =
+    "usage: autoplay solve  [--content DIR] [--budget SECONDS] [--limit SECONDS] [--levels N[,N...]]\n"
+    "                       [--solutions FILE] [--table FILE]\n"
+    "       autoplay replay [--content DIR] [--limit SECONDS] [--solutions FILE] [--table FILE]\n"
+    "  --trace FILE: every run's game events, one JSON object a line, with projectile positions at kills\n";
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream f(path);
+    f << text;
+    return static_cast<bool>(f);
+}
+
+std::string TableFile(const std::string& table, float limit, const char* how) {
+    char lim[32];
+    std::snprintf(lim, sizeof lim, "%g", static_cast<double>(limit));
+    return std::string("# Level table\n\nWritten by `build/debug/tools/autoplay ") + how +
+           "` (see `tools/levels/README.md`). Each level is played headless with the gun held on from the first frame: "
+           "*authored* is the layout as the level file has it, *winning setting* the draggable pieces' placing that the search "
+           "found (a slider's fraction of its segment, a rotator's yaw), *t* the game seconds from the level's creation to its "
+           "decision, with a limit of " + lim + " s.\n\n" + table;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    std::string mode = argv[1];
+    levels::AutoplayOptions options;
+    options.contentRoot = SWARMSHOT_CONTENT_DIR;
+    double budget = 600;
+    std::string solutionsPath, tablePath;
+    std::set<int> only;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        bool more = i + 1 < argc;
+        try {
+            if (a == "--content" && more) options.contentRoot = argv[++i];
+            else if (a == "--budget" && more) budget = std::stod(argv[++i]);
+            else if (a == "--limit" && more) options.limit = std::stof(argv[++i]);
+            else if (a == "--solutions" && more) solutionsPath = argv[++i];
+            else if (a == "--table" && more) tablePath = argv[++i];
+            else if (a == "--trace" && more) {
+                options.trace = std::fopen(argv[++i], "w");
+                if (!options.trace) throw std::invalid_argument(a);
+            }
+            else if (a == "--levels" && more) {
+                std::stringstream list(argv[++i]);
+                for (std::string n; std::getline(list, n, ',');) only.insert(std::stoi(n));
+            } else throw std::invalid_argument(a);
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "autoplay: bad option %s\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+    }
+    // Hundreds of runs: keep the engine's notes (a headless run is silent) and show only its errors.
+    engine::Log::SetQuiet(true);
+    engine::Log::AddListener([](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Error) std::fprintf(stderr, "autoplay: %.*s\n", static_cast<int>(m.size()), m.data());
+    });
+    if (mode != "solve" && mode != "replay") {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (solutionsPath.empty()) solutionsPath = (options.contentRoot / "Levels" / "solutions.json").string();
+
+    levels::LevelSet set;
+    try {
+        engine::Resources resources(options.contentRoot);
+        set = levels::ReadLevelSet(resources);
+    } catch (const engine::ContentError& e) {
+        std::fprintf(stderr, "autoplay: %s\n", e.what());
+        return 1;
+    }
+    nlohmann::json solutions = nlohmann::json::object();
+    {
+        std::ifstream f(solutionsPath);
+        if (f) {
+            try {
+                solutions = nlohmann::json::parse(f);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "autoplay: %s: %s\n", solutionsPath.c_str(), e.what());
+                return 1;
+            }
+        } else if (mode == "replay") {
+            std::fprintf(stderr, "autoplay: no winning settings at %s\n", solutionsPath.c_str());
+            return 1;
+        }
+    }
+
+    std::vector<levels::LevelReport> reports;
+    int failures = 0;
+    auto fail = [&](int n, const std::string& what) {
+        std::printf("level %d: FAIL: %s\n", n, what.c_str());
+        ++failures;
+    };
+    std::vector<int> numbers;
+    for (int n = 1; n <= set.totalLevels; ++n)
+        if (only.empty() || only.count(n)) numbers.push_back(n);
+
+    if (mode == "solve") {
+        auto start = std::chrono::steady_clock::now();
+        for (size_t k = 0; k < numbers.size(); ++k) {
+            double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            double share = (budget - spent) / static_cast<double>(numbers.size() - k);
+            auto r = levels::SolveLevel(options, numbers[k], share);
+            std::fprintf(stderr, "autoplay: level %d: %d runs, %s\n", r.number, r.tried,
+                         r.best && r.bestResult.win ? levels::SettingText(r.pieces, *r.best).c_str() : "no win found");
+            if (!r.authored.error.empty()) fail(r.number, r.authored.error);
+            else if (!(r.best && r.bestResult.win)) fail(r.number, "no winning setting found");
+            reports.push_back(std::move(r));
+        }
+        if (!WriteFile(solutionsPath, levels::SolutionsJson(reports, solutions).dump(1) + "\n")) {
+            std::fprintf(stderr, "autoplay: can't write %s\n", solutionsPath.c_str());
+            return 1;
+        }
+    } else {
+        for (int n : numbers) {
+            levels::LevelReport r;
+            r.number = n;
+            r.authored = levels::PlayLevel(options, n, std::nullopt, &r.pieces);
+            r.tried = 1;
+            if (!r.authored.error.empty()) {
+                fail(n, r.authored.error);
+                reports.push_back(r);
+                continue;
+            }
+            if (!r.authored.decided) fail(n, "the authored layout is not decided within the limit");
+            else if (r.authored.win) fail(n, "the authored layout wins: nothing needs moving");
+            std::string why;
+            r.best = levels::StoredSetting(solutions, n, r.pieces, why);
+            if (!r.best) {
+                fail(n, why);
+            } else {
+                r.bestResult = levels::PlayLevel(options, n, r.best);
+                ++r.tried;
+                if (!r.bestResult.win) fail(n, "the committed setting (" + levels::SettingText(r.pieces, *r.best) + ") no longer wins");
+            }
+            // A tutorial level teaches its one piece: with that piece left where it is, nothing else wins.
+            if (n == kMoveTutorialLevel || n == kRotationTutorialLevel) {
+                auto kind = n == kMoveTutorialLevel ? levels::PieceKind::Slider : levels::PieceKind::Rotator;
+                size_t taught = r.pieces.size();
+                for (size_t k = 0; k < r.pieces.size() && taught == r.pieces.size(); ++k)
+                    if (r.pieces[k].kind == kind) taught = k;
+                if (taught == r.pieces.size()) {
+                    fail(n, "a tutorial level without a " + levels::KindName(kind));
+                } else if (r.pieces.size() > 1) {
+                    // Every grid setting of the other pieces, the taught one as authored.
+                    levels::Setting s;
+                    for (const auto& p : r.pieces) s.push_back(p.authored);
+                    std::vector<size_t> others;
+                    for (size_t k = 0; k < r.pieces.size(); ++k)
+                        if (k != taught) others.push_back(k);
+                    std::function<void(size_t)> sweep = [&](size_t depth) {
+                        if (depth == others.size()) {
+                            ++r.tried;
+                            if (levels::PlayLevel(options, n, s).win)
+                                fail(n, "wins without moving its " + levels::KindName(kind) + ": " + levels::SettingText(r.pieces, s));
+                            return;
+                        }
+                        for (float v : levels::SearchValues(r.pieces[others[depth]].kind)) {
+                            s[others[depth]] = v;
+                            sweep(depth + 1);
+                        }
+                    };
+                    sweep(0);
+                }
+            }
+            std::fprintf(stderr, "autoplay: level %d: %d runs\n", n, r.tried);
+            reports.push_back(r);
+        }
+    }
+
+    std::string table = levels::ReportTable(reports, options.limit);
+    std::fputs(table.c_str(), stdout);
+    if (!tablePath.empty() && !WriteFile(tablePath, TableFile(table, options.limit, mode.c_str()))) {
+        std::fprintf(stderr, "autoplay: can't write %s\n", tablePath.c_str());
+        return 1;
+    }
+    if (failures) {
+        std::printf("autoplay: %d failure(s)\n", failures);
+        return 1;
+    }
+    return 0;
+}
