@@ -1,8 +1,9 @@
 #pragma once
 // The platform layer: a window with a GL context, its events turned into the engine's InputEvents, and
-// the loop that calls the application's frame. One backend per platform; this build has the SDL2
-// desktop one (SdlWindow.cpp), which also gives headless screenshots a context through SDL's offscreen
-// video driver. A browser backend would call the same frame function from the page's animation frame.
+// the loop that calls the application's frame. One backend per platform: the SDL2 desktop one
+// (SdlWindow.cpp), which also gives headless screenshots a context through SDL's offscreen video driver,
+// and the browser's (web/WebWindow.cpp), which calls the same frame function from the page's animation
+// frame. The build compiles one of them (engine/CMakeLists.txt).
 #include <functional>
 #include <memory>
 #include <string>

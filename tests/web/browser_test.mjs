@@ -131,7 +131,12 @@ try {
   const cdp = await context.newCDPSession(page);
   let trace = new Trace(page);
 
-  await page.goto(url);
+  // The shipped first level wants its slider dragged as well; with a lighter end stack a steady stream
+  // wins it, and the won level is what the reload must remember. The page passes each "arg" to the game.
+  const game = new URL(url);
+  game.searchParams.append('arg', '--set');
+  game.searchParams.append('arg', 'templates/EndStack.json:EndStack._initialHealth=20');
+  await page.goto(game.href);
   check(await trace.waitFor('level', () => trace.count('level_loaded') > 0, 120),
     'the loader brings in a level');
   const firstLevel = trace.last('level_loaded');
