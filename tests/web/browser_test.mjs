@@ -31,7 +31,7 @@ class Trace {
   constructor(page) {
     this.events = [];
     this.errors = [];
-    this.saves = 0;
+    this.saves = [];  // for each copy of the player data to the page's storage: how many events came before
     page.on('console', (msg) => {
       const text = msg.text();
       if (text.startsWith('trace ')) {
@@ -41,7 +41,7 @@ class Trace {
           this.errors.push(`unreadable trace line: ${text}`);
         }
       } else if (text === 'player data saved') {
-        this.saves++;
+        this.saves.push(this.events.length);
       } else if (/error/i.test(text)) {
         this.errors.push(text);
       }
@@ -151,6 +151,10 @@ try {
     `the canvas follows the device pixel ratio (${canvas.pixelWidth}x${canvas.pixelHeight} for ` +
     `${canvas.width}x${canvas.height} at ${canvas.ratio})`);
   check(trace.count('shot') === 0, 'nothing fires before the finger is down');
+  // The states of the page's audio contexts (the game's OpenAL device is one). Headless Chromium lets a
+  // page play before any gesture, so the start at the first touch is not seen here; the pause is.
+  const audio = () => page.evaluate(() =>
+    typeof AL === 'undefined' ? [] : Object.values(AL.contexts).map((c) => c.audioCtx.state));
 
   // Press and hold on the field, where a player aims the stream (as the headless runs' --hold 0.5,0.6).
   const finger = { x: canvas.x + canvas.width * 0.5, y: canvas.y + canvas.height * 0.6, id: 1 };
@@ -173,10 +177,14 @@ try {
   const away = trace.events.length, lastBefore = trace.events.at(-1);
   await new Promise((r) => setTimeout(r, 1500));
   check(trace.events.length === away, 'nothing happens while the page is hidden');
+  const hiddenAudio = await audio();
+  check(hiddenAudio.length > 0 && hiddenAudio.every((s) => s === 'suspended'), `a hidden page is silent (${hiddenAudio})`);
   await setHidden(false);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
   check(await trace.waitFor('resume', () => trace.events.length > away, 20), 'the game goes on when the page is back');
+  const backAudio = await audio();
+  check(backAudio.length > 0 && backAudio.every((s) => s === 'running'), `its sound comes back (${backAudio})`);
   const firstAfter = trace.events[away];
   check(firstAfter && lastBefore && firstAfter.t - lastBefore.t < 1.0,
     `the time away is not game time (${lastBefore?.t} s before, ${firstAfter?.t} s after)`);
@@ -196,7 +204,10 @@ try {
 
   // The won level was saved in the page's storage: a reload (a new visit) starts at the next one.
   if (check(decision?.win === true, 'the held stream wins the level')) {
-    check(await trace.waitFor('save', () => trace.saves > 0, 10), 'the progress is written to the page\'s storage');
+    // A copy that finished after the decision holds every write made when the level was won.
+    const decided = trace.events.indexOf(decision);
+    check(await trace.waitFor('save', () => trace.saves.some((n) => n > decided), 10),
+      'the progress is written to the page\'s storage');
     for (const e of trace.errors) check(false, e);
     trace = new Trace(page);
     await page.reload();
