@@ -23,4 +23,12 @@ done
 URL="$(sed -n 's/^serving //p' "$LOG")"
 [ -n "$URL" ] || { echo "web-test: the server did not start" >&2; cat "$LOG" >&2; exit 1; }
 
+# The server hands out the build folder and nothing beside it: an escaped slash must not climb out into a
+# sibling folder whose name starts with the build folder's own (build/web/game-... next to build/web/game).
+mkdir -p build/web/game-outside
+echo "outside" > build/web/game-outside/secret.txt
+code="$(node -e 'require("http").get(process.argv[1], r => { console.log(r.statusCode); r.resume(); })' "${URL}..%2fgame-outside/secret.txt")"
+rm -rf build/web/game-outside
+[ "$code" = 403 ] || { echo "web-test: the server answered $code for a file outside its folder" >&2; exit 1; }
+
 NODE_PATH="$PWD/$TOOLS/node_modules" node tests/web/browser_test.mjs "${URL}index.html" docs/shots/web-level.png

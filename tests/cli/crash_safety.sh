@@ -28,8 +28,10 @@ print(v)
 PY
 }
 for i in $(seq 1 "$kills"); do
-    # Each life plays a few runs with a steady press; wins write the counter.
-    "$exe" --headless --hold 0.5,0.6 --until-end --levels 4 --data-dir "$data" --seed "$i" >/dev/null 2>&1 &
+    # Each life plays a few runs with a steady press; wins write the counter. The level cycle is cut to
+    # level 1 and the end stack's health lowered, so a steady press wins every run without moving a piece.
+    "$exe" --headless --hold 0.5,0.6 --until-end --levels 40 --data-dir "$data" --seed "$i" \
+        --set LevelManager._totalLevels=1 --set templates/EndStack.json:EndStack._initialHealth=10 >/dev/null 2>&1 &
     pid=$!
     # Somewhere between 0.05 s and about 1.5 s of wall time: before, during and after level decisions.
     sleep "0.$(( (RANDOM % 9) + 1 ))$(( RANDOM % 10 ))"
@@ -41,4 +43,7 @@ for i in $(seq 1 "$kills"); do
     last=$now
 done
 if ls "$data"/settings.json.corrupt-* >/dev/null 2>&1; then echo "FAIL: a settings file was found corrupt"; exit 1; fi
+# The kills must have fallen around wins, or nothing was tested.
+if (( last < kills / 2 )); then echo "FAIL: only $last levels were won in $kills lives; the kills did not meet level wins"; exit 1; fi
+if (( last >= kills * 40 )); then echo "FAIL: every life finished its 40 runs; no kill fell among the wins"; exit 1; fi
 echo "survived $kills kills; LevelCount reached $last"
