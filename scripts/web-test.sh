@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The browser test: builds the browser version (after installing what it needs), serves it on 127.0.0.1
 # and plays it in headless Chromium driven by playwright-core (installed with npm into build/web-tools/).
-# Saves docs/shots/web-level.png, a level in play as the browser shows it.
+# Saves a level in play as the browser shows it to build/web-shots/web-level.png (SHOT=docs/shots/web-level.png
+# scripts/web-test.sh refreshes the committed picture).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web-build.sh
+SHOT="${SHOT:-build/web-shots/web-level.png}"
+mkdir -p "$(dirname "$SHOT")"
 
 TOOLS=build/web-tools
 if [ ! -f "$TOOLS/node_modules/playwright-core/package.json" ]; then
@@ -31,4 +34,4 @@ code="$(node -e 'require("http").get(process.argv[1], r => { console.log(r.statu
 rm -rf build/web/game-outside
 [ "$code" = 403 ] || { echo "web-test: the server answered $code for a file outside its folder" >&2; exit 1; }
 
-NODE_PATH="$PWD/$TOOLS/node_modules" node tests/web/browser_test.mjs "${URL}index.html" docs/shots/web-level.png
+NODE_PATH="$PWD/$TOOLS/node_modules" node tests/web/browser_test.mjs "${URL}index.html" "$SHOT"
