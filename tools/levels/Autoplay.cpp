@@ -156,7 +156,7 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
                     Piece p;
                     p.object = PathBelow(&piece->transform(), &levelRoot->transform);
                     if (auto* slider = dynamic_cast<MovementOnLine*>(piece)) {
-                        Vec3 a, b;
+                        Vec3 a(0), b(0);
                         SegmentOf(*slider, a, b);
                         p.kind = PieceKind::Slider;
                         p.authored = Fraction(*slider, a, b);
