@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "tools/bench/Laps.h"
 
 namespace {
 
@@ -73,15 +74,7 @@ void OurGame(benchmark::State& state) {
     relaunch();
     eng.Frame(0);
     EntryCounter::entries = 0;
-    long frames = 0;
-    for (auto _ : state) {
-        eng.Frame(0.02f);
-        if (++frames % kFramesPerLap == 0) {
-            state.PauseTiming();
-            relaunch();
-            state.ResumeTiming();
-        }
-    }
+    long frames = bench::RunLaps(state, kFramesPerLap, [&] { eng.Frame(0.02f); }, relaunch);
     state.counters["entries/frame"] = static_cast<double>(EntryCounter::entries) / static_cast<double>(frames);
 }
 
@@ -124,25 +117,9 @@ void BareBullet(benchmark::State& state, bool tuned) {
         world.addRigidBody(b.get(), projectiles, others);
         bodies.push_back(std::move(b));
     }
-    auto relaunch = [&] {
-        for (int i = 0; i < n; ++i) {
-            engine::Vec3 p = StartOf(i);
-            auto& b = *bodies[static_cast<size_t>(i)];
-            b.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            b.setLinearVelocity(btVector3(0, 0, kSpeed));
-            b.activate(true);
-        }
-    };
-    relaunch();
-    long frames = 0;
-    for (auto _ : state) {
-        world.stepSimulation(0.02f, 0);
-        if (++frames % kFramesPerLap == 0) {
-            state.PauseTiming();
-            relaunch();
-            state.ResumeTiming();
-        }
-    }
+    bench::RunLaps(state, kFramesPerLap, [&] { world.stepSimulation(0.02f, 0); }, [&] {
+        for (int i = 0; i < n; ++i) bench::Launch(*bodies[static_cast<size_t>(i)], StartOf(i), kSpeed);
+    });
 }
 
 void BareBulletDefault(benchmark::State& state) { BareBullet(state, false); }

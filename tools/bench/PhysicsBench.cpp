@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tools/bench/Laps.h"
 
 namespace {
 
@@ -71,16 +72,9 @@ void OurLayer(benchmark::State& state) {
     };
     relaunch();
     eng.Frame(0);  // first-frame handlers
-    long frame = 1, step = 0;
+    long frame = 1;
     EntryCounter::entries = 0;
-    for (auto _ : state) {
-        eng.physics().Step(0.02f, frame++);
-        if (++step % kStepsPerLap == 0) {
-            state.PauseTiming();
-            relaunch();
-            state.ResumeTiming();
-        }
-    }
+    long step = bench::RunLaps(state, kStepsPerLap, [&] { eng.physics().Step(0.02f, frame++); }, relaunch);
     state.counters["entries/step"] = benchmark::Counter(static_cast<double>(EntryCounter::entries) / static_cast<double>(step));
 }
 
@@ -116,25 +110,9 @@ void BareBullet(benchmark::State& state) {
         world.addRigidBody(b.get(), projectileGroup, triggerGroup);  // projectiles never meet each other
         bodies.push_back(std::move(b));
     }
-    auto relaunch = [&] {
-        for (int i = 0; i < kBodies; ++i) {
-            engine::Vec3 p = StartOf(i);
-            auto& b = *bodies[static_cast<size_t>(i)];
-            b.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-            b.setLinearVelocity(btVector3(0, 0, kSpeed));
-            b.activate(true);
-        }
-    };
-    relaunch();
-    long step = 0;
-    for (auto _ : state) {
-        world.stepSimulation(0.02f, 0);
-        if (++step % kStepsPerLap == 0) {
-            state.PauseTiming();
-            relaunch();
-            state.ResumeTiming();
-        }
-    }
+    bench::RunLaps(state, kStepsPerLap, [&] { world.stepSimulation(0.02f, 0); }, [&] {
+        for (int i = 0; i < kBodies; ++i) bench::Launch(*bodies[static_cast<size_t>(i)], StartOf(i), kSpeed);
+    });
 }
 
 }  // namespace

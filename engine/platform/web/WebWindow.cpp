@@ -136,6 +136,21 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
     return EM_FALSE;
 }
 
+// Hooks the page's events to the game, or unhooks them all (one list, so none is left behind).
+void SetPageCallbacks(PageState* s, bool on) {
+    auto mouse = on ? OnMouse : nullptr;
+    auto touch = on ? OnTouch : nullptr;
+    void* user = on ? s : nullptr;
+    emscripten_set_mousedown_callback(kCanvas, user, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(kCanvas, user, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(kCanvas, user, EM_TRUE, mouse);
+    emscripten_set_touchstart_callback(kCanvas, user, EM_TRUE, touch);
+    emscripten_set_touchend_callback(kCanvas, user, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(kCanvas, user, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(kCanvas, user, EM_TRUE, touch);
+    emscripten_set_visibilitychange_callback(user, EM_TRUE, on ? OnVisibility : nullptr);
+}
+
 // The canvas's backing store follows its box on the page times the device pixel ratio, which changes
 // with the orientation, the zoom and the screen the page is on.
 void FitCanvas() {
@@ -176,30 +191,14 @@ std::unique_ptr<Window> Window::Open(const WindowConfig&, std::string& error) {
         error = std::string("the renderer can't start: ") + e.what();
         return nullptr;
     }
-    PageState* s = w->_state.get();
-    emscripten_set_mousedown_callback(kCanvas, s, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(kCanvas, s, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(kCanvas, s, EM_TRUE, OnMouse);
-    emscripten_set_touchstart_callback(kCanvas, s, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(kCanvas, s, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(kCanvas, s, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(kCanvas, s, EM_TRUE, OnTouch);
-    emscripten_set_visibilitychange_callback(s, EM_TRUE, OnVisibility);
+    SetPageCallbacks(w->_state.get(), true);
     return w;
 }
 
 Window::~Window() {
     if (!_state) return;
     _renderer.reset();  // its GL objects go while the context lives
-    const char* canvas = kCanvas;
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+    SetPageCallbacks(_state.get(), false);
     if (_state->context > 0) emscripten_webgl_destroy_context(_state->context);
 }
 

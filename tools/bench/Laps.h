@@ -1,0 +1,34 @@
+#pragma once
+// The loop every flight benchmark shares: one timed step per iteration, and after each lap every body
+// goes back to its start, off the clock, so the bodies keep crossing the same triggers.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Math.h"
+
+namespace bench {
+
+/// Runs step() once per iteration and relaunch() after every lapLength steps; returns the steps run.
+template <class Step, class Relaunch>
+long RunLaps(benchmark::State& state, int lapLength, Step step, Relaunch relaunch) {
+    relaunch();
+    long steps = 0;
+    for (auto _ : state) {
+        step();
+        if (++steps % lapLength == 0) {
+            state.PauseTiming();
+            relaunch();
+            state.ResumeTiming();
+        }
+    }
+    return steps;
+}
+
+/// Puts a bare Bullet body back at p, flying along +Z at speed.
+inline void Launch(btRigidBody& b, engine::Vec3 p, float speed) {
+    b.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+    b.setLinearVelocity(btVector3(0, 0, speed));
+    b.activate(true);
+}
+
+}  // namespace bench
