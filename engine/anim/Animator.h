@@ -26,6 +26,8 @@ public:
     /// The current state's name; empty without a controller or before the animator was created.
     const std::string& currentState() const;
     const std::string& currentClip() const;
+    /// The current state's index in the controller (-1 before creation): cheap to compare every frame.
+    int currentStateIndex() const { return _state; }
     bool IsInState(std::string_view name) const { return currentState() == name; }
     /// Seconds of game time since the current state was entered (a renderer's clip time).
     float stateTime() const;

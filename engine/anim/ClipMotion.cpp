@@ -64,12 +64,16 @@ void ClipMotion::OnCreate() {
 }
 
 void ClipMotion::OnFrame() {
-    const ClipMove* move = nullptr;
-    if (_animator)
-        for (const ClipMove& c : clips)
-            if (c.clip == _animator->currentClip()) move = &c;
     static const ClipMove rest;
-    if (!move) move = &rest;
+    int state = _animator ? _animator->currentStateIndex() : -1;
+    if (state != _state) {
+        _state = state;
+        _move = SIZE_MAX;
+        if (_animator)
+            for (size_t i = 0; i < clips.size(); ++i)
+                if (clips[i].clip == _animator->currentClip()) _move = i;
+    }
+    const ClipMove* move = _move < clips.size() ? &clips[_move] : &rest;
     float dt = Engine::Get().time().deltaTime;
     float t = Engine::Get().time().time + _phase;
     // Hops are |sin|: the body touches down twice per waddle, once on each foot.
@@ -86,9 +90,8 @@ void ClipMotion::OnFrame() {
         float target = _spinAngle > 180 ? 360.0f : 0.0f;
         _spinAngle += (target - _spinAngle) * blend;
     }
-    transform().SetLocalPosition(_restPosition + Vec3(0, _lift, 0));
-    transform().SetLocalRotation(_restRotation * EulerToQuat(Vec3(_pitch, _spinAngle, _roll)));
-    transform().SetLocalScale(_restScale * _scale);
+    transform().SetLocalPose(_restPosition + Vec3(0, _lift, 0), _restRotation * EulerToQuat(Vec3(_pitch, _spinAngle, _roll)),
+                             _restScale * _scale);
 }
 
 }  // namespace engine

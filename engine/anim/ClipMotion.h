@@ -3,6 +3,8 @@
 // a squashed lean while tucked, a spin while floating. The object is the look of a piece (a projectile's
 // body and eyes), a child of the physics object, so moving it never moves a collider. Each clip is a
 // data entry; a clip with no entry holds the rest pose.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,9 @@ public:
 
 private:
     Animator* _animator = nullptr;
+    // The clip entry for the animator's state, looked up again only when the state changes.
+    int _state = -2;
+    size_t _move = SIZE_MAX;
     Vec3 _restPosition{0};
     Quat _restRotation{1, 0, 0, 0};
     Vec3 _restScale{1};

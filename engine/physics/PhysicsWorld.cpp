@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
+#include "engine/physics/BulletTuning.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
@@ -58,14 +59,12 @@ struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
 PhysicsWorld::PhysicsWorld()
     : _config(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
-      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _broadphase(std::make_unique<BatchingBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())),
       _filter(std::make_unique<PairFilter>()) {
     _filter->world = this;
-    // New bodies find their pairs at the next step instead of at once: a gate that makes thousands of
-    // clones in one place would otherwise test each new one against all the others as it is added.
-    static_cast<btDbvtBroadphase*>(_broadphase.get())->m_deferedcollide = true;
+    UseSphereBoxContacts(*_dispatcher);
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     Reset();
 }
@@ -106,8 +105,10 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     for (Collider* c : _colliders) ApplyFilter(*c);
 }
 
-std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b) {
-    auto x = static_cast<std::uint32_t>(a.GetInstanceID()), y = static_cast<std::uint32_t>(b.GetInstanceID());
+std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b) { return PairKey(a.GetInstanceID(), b.GetInstanceID()); }
+
+std::uint64_t PhysicsWorld::PairKey(int idA, int idB) {
+    auto x = static_cast<std::uint32_t>(idA), y = static_cast<std::uint32_t>(idB);
     if (x > y) std::swap(x, y);
     return (static_cast<std::uint64_t>(x) << 32) | y;
 }
@@ -201,6 +202,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c._static = std::make_unique<btCollisionObject>();
     c._collisionObject = c._static.get();
     c._static->setUserPointer(&c);
+    c._static->setUserIndex(c.GetInstanceID());
     c._static->setCollisionShape(c._wrapper ? c._wrapper.get() : c._shape.get());
     c._static->setWorldTransform(ToBt(c.transform().position(), c.transform().rotation()));
     c._static->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -230,6 +232,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             // linear search there, and a killed projectile is destroyed at the end of the frame anyway.
             btRigidBody* body = rb->_rb.get();
             body->setUserPointer(nullptr);
+            body->setUserIndex(-1);
             body->setCollisionShape(&Placeholder());
             if (btBroadphaseProxy* proxy = body->getBroadphaseHandle()) {
                 proxy->m_collisionFilterGroup = 0;
@@ -283,6 +286,7 @@ void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
     btCollisionShape* shape = c ? (c->_wrapper ? c->_wrapper.get() : c->_shape.get()) : &Placeholder();
     body->setCollisionShape(shape);
     body->setUserPointer(c);
+    body->setUserIndex(c ? c->GetInstanceID() : -1);
     if (c) {
         c->_collisionObject = body;
         ApplyFlags(*c);
@@ -311,8 +315,6 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
         if (rb._mass > 0 && rb._collider) shape->calculateLocalInertia(rb._mass, inertia);
         body->setMassProps(std::max(rb._mass, 1e-6f), inertia);
         body->updateInertiaTensor();
-        // Projectiles are always on the move: sleeping only costs bookkeeping and wake-ups.
-        body->setActivationState(DISABLE_DEACTIVATION);
     }
     body->setCollisionFlags(flags);
     if (rb._useGravity) {
@@ -327,6 +329,7 @@ void PhysicsWorld::RefreshBody(Rigidbody& rb) {
     std::uint32_t k = rb._constraints;
     body->setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
     body->setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
+    TuneBody(*body);
     if (rb._collisionDetection == CollisionDetection::Continuous && rb._collider) {
         btVector3 c;
         btScalar r;
@@ -461,7 +464,9 @@ void PhysicsWorld::SyncOut(long frame) {
             continue;
         }
         const btTransform& w = body->getWorldTransform();
-        t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
+        // A body that cannot turn keeps the rotation it was given, so only its position comes back.
+        if ((rb->_constraints & FreezeRotation) == FreezeRotation) t.SetPosition(FromBt(w.getOrigin()));
+        else t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
         t.ClearMovedSinceSync();
     }
 }
@@ -472,11 +477,18 @@ void PhysicsWorld::CollectTouchingPairs() {
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
         if (!Touching(*m)) continue;
-        Collider* a = ColliderOf(m->getBody0());
-        Collider* b = ColliderOf(m->getBody1());
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        Collider* a = ColliderOf(o0);
+        Collider* b = ColliderOf(o1);
         if (!a || !b) continue;
-        if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
-        _touching.push_back({PairKey(*a, *b), a, b, i});
+        // Ids from the Bullet objects (set with their colliders): no collider is read for a pair that persists.
+        int ia = o0->getUserIndex(), ib = o1->getUserIndex();
+        if (ia > ib) {
+            std::swap(a, b);
+            std::swap(ia, ib);
+        }
+        _touching.push_back({PairKey(ia, ib), a, b, i});
     }
     _touching.insert(_touching.end(), _swept.begin(), _swept.end());
     _swept.clear();

@@ -86,6 +86,7 @@ private:
     };
 
     static std::uint64_t PairKey(const Collider& a, const Collider& b);
+    static std::uint64_t PairKey(int idA, int idB);
     void BuildShape(Collider& c);
     void AttachShapeToBody(Rigidbody& rb);
     void ApplyFilter(Collider& c);

@@ -48,6 +48,13 @@ void Transform::SetLocalScale(Vec3 s) {
     _localScale = s;
     MarkDirty();
 }
+void Transform::SetLocalPose(Vec3 p, Quat q, Vec3 s) {
+    _localPosition = p;
+    _localRotation = glm::normalize(q);
+    _localScale = s;
+    _sweepOnSync = false;
+    MarkDirty();
+}
 
 Vec3 Transform::position() const {
     UpdateWorld();

@@ -27,6 +27,8 @@ public:
     void SetLocalPosition(Vec3 p);
     void SetLocalRotation(Quat q);
     void SetLocalScale(Vec3 s);
+    /// All three at once, marking the subtree moved once (animated poses write every frame).
+    void SetLocalPose(Vec3 p, Quat q, Vec3 s);
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(EulerToQuat(e)); }
 
     Vec3 position() const;

@@ -13,6 +13,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletTuning.h"
 #include "engine/physics/Rigidbody.h"
 #include "tools/bench/Laps.h"
 
@@ -78,14 +79,19 @@ void OurGame(benchmark::State& state) {
     state.counters["entries/frame"] = static_cast<double>(EntryCounter::entries) / static_cast<double>(frames);
 }
 
-// tuned: what our layer does for projectiles (no sleeping, so no activation churn on the floor).
+// default: Bullet as it comes. tuned: set up as our layer sets it up (engine/physics/BulletTuning.h: the
+// batching broadphase with boxes stretched along the motion, sphere-box contacts in closed form, no
+// sleeping, no gyroscopic term for bodies that cannot turn).
 void BareBullet(benchmark::State& state, bool tuned) {
     const int n = static_cast<int>(state.range(0));
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
+    if (tuned) engine::UseSphereBoxContacts(dispatcher);
+    std::unique_ptr<btBroadphaseInterface> broadphase;
+    if (tuned) broadphase = std::make_unique<engine::BatchingBroadphase>();
+    else broadphase = std::make_unique<btDbvtBroadphase>();
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    btDiscreteDynamicsWorld world(&dispatcher, broadphase.get(), &solver, &config);
     world.setGravity(btVector3(0, -9.81f, 0));
     const int projectiles = 1 << 8, others = 1 | (1 << 2);
 
@@ -113,7 +119,9 @@ void BareBullet(benchmark::State& state, bool tuned) {
         auto b = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &ball, inertia));
         b->setCcdMotionThreshold(kRadius * 0.5f);
         b->setCcdSweptSphereRadius(kRadius * 0.8f);
-        if (tuned) b->setActivationState(DISABLE_DEACTIVATION);
+        b->setAngularFactor(btVector3(0, 0, 0));  // the projectile slides and never turns
+        b->setFriction(0);
+        if (tuned) engine::TuneBody(*b);
         world.addRigidBody(b.get(), projectiles, others);
         bodies.push_back(std::move(b));
     }
