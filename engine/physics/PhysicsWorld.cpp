@@ -79,7 +79,7 @@ void PhysicsWorld::Reset() {
     SetGravity({0, -9.81f, 0});
     _layerMasks.fill(Layers::kAll);
     _ignored.clear();
-    _previous.clear();
+    _previous.Clear();
     for (Collider* c : _colliders) ApplyFilter(*c);
 }
 
@@ -492,12 +492,6 @@ void PhysicsWorld::CollectTouchingPairs() {
     }
     _touching.insert(_touching.end(), _swept.begin(), _swept.end());
     _swept.clear();
-    std::sort(_touching.begin(), _touching.end(), [](const TouchingPair& x, const TouchingPair& y) {
-        return x.key != y.key ? x.key < y.key : x.manifold > y.manifold;  // a manifold's entry before a sweep's
-    });
-    _touching.erase(std::unique(_touching.begin(), _touching.end(),
-                                [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; }),
-                    _touching.end());
 }
 
 bool PhysicsWorld::Deliverable(const Collider& a, const Collider& b) const {
@@ -533,12 +527,21 @@ void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, int man
 }
 
 void PhysicsWorld::DeliverEvents() {
-    // New pairs are those not touching last step; both lists are in key order.
+    // New pairs are those not touching last step, delivered in key order (collider creation order); a
+    // pair found both by a manifold and by a sweep is told once, with the manifold's contacts.
     std::vector<TouchingPair> entered;
-    for (const TouchingPair& p : _touching)
-        if (!std::binary_search(_previous.begin(), _previous.end(), p.key)) entered.push_back(p);
-    _previous.clear();
-    for (const TouchingPair& p : _touching) _previous.push_back(p.key);
+    _current.Clear();
+    for (const TouchingPair& p : _touching) {
+        _current.Insert(p.key);
+        if (!_previous.Contains(p.key)) entered.push_back(p);
+    }
+    std::swap(_previous, _current);
+    std::sort(entered.begin(), entered.end(), [](const TouchingPair& x, const TouchingPair& y) {
+        return x.key != y.key ? x.key < y.key : x.manifold > y.manifold;
+    });
+    entered.erase(std::unique(entered.begin(), entered.end(),
+                              [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; }),
+                  entered.end());
 
     for (const TouchingPair& p : entered) {
         Collider* sides[2] = {p.a, p.b};

@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/PairKeySet.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -115,7 +116,8 @@ private:
     std::vector<Rigidbody*> _bodies;    // in world
 
     std::vector<TouchingPair> _touching;    // this step
-    std::vector<std::uint64_t> _previous;   // last step's keys, sorted
+    PairKeySet _previous;                   // last step's keys
+    PairKeySet _current;                    // this step's, built while finding the new ones
     std::vector<TouchingPair> _swept;       // pairs found by this step's sweeps
     long _frame = 0;
 };

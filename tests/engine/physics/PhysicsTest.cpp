@@ -127,11 +127,49 @@ TEST_F(PhysicsTest, AnEntryIsReportedOncePerEntryAndLeavingAndComingBackIsANewOn
     ball.transform.SetPosition({0, 0, 0});
     eng.Frames(10);
     EXPECT_EQ(Count("trigger:Zone<-Ball"), 1) << "staying inside is not a new entry";
+    ball.transform.SetLocalScale(Vec3(1.5f));  // the ball's shape is rebuilt: Bullet starts a new contact
+    eng.Frames(3);
+    EXPECT_EQ(Count("trigger:Zone<-Ball"), 1) << "a rebuilt collider inside is not a new entry";
     ball.transform.SetPosition({0, 0, 5});
     eng.Frames(3);
     ball.transform.SetPosition({0, 0, 0.5f});
     eng.Frames(3);
     EXPECT_EQ(Count("trigger:Zone<-Ball"), 2);
+}
+
+TEST_F(PhysicsTest, ManyEntriesInOneStepComeInCreationOrderAndOnlyOnce) {
+    Box("Zone", {0, 0, 0}, {20, 2, 2}, true);
+    std::vector<Object*> balls;
+    for (int i = 0; i < 40; ++i) balls.push_back(&Ball("B" + std::to_string(i), {9.0f - 0.45f * static_cast<float>(i), 0, -5}, {0, 0, 0}));
+    eng.Frames(1);
+    for (Object* b : balls) b->transform.SetPosition(b->transform.position() + Vec3(0, 0, 5));
+    eng.Frames(5);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; ++i) {
+        expected.push_back("trigger:Zone<-B" + std::to_string(i));
+        expected.push_back("trigger:B" + std::to_string(i) + "<-Zone");
+    }
+    EXPECT_EQ(events, expected);
+}
+
+// Spheres on boxes use their own contact test; it must hold a ball up whichever was made first.
+TEST_F(PhysicsTest, ABallRestsOnABoxFloorWhicheverWasMadeFirst) {
+    for (bool floorFirst : {true, false}) {
+        test::TestEngine fresh;
+        auto floor = [&] {
+            Object& f = fresh.scene().CreateObject("Floor");
+            f.transform.SetPosition({0, -0.5f, 0});
+            f.AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+        };
+        if (floorFirst) floor();
+        Object& ball = fresh.scene().CreateObject("Ball");
+        ball.transform.SetPosition({0, 1, 0});
+        ball.AddComponent<SphereCollider>()->SetRadius(0.25f);
+        ball.AddComponent<Rigidbody>();
+        if (!floorFirst) floor();
+        fresh.Frames(100);
+        EXPECT_NEAR(ball.transform.position().y, 0.25f, 0.02f) << (floorFirst ? "floor first" : "ball first");
+    }
 }
 
 TEST_F(PhysicsTest, AnIgnoredPairGetsNoEventWhileOtherPairsDo) {

@@ -1,0 +1,61 @@
+#pragma once
+// A set of collider-pair keys for the touching test of each step: open addressing in one flat table, so
+// thousands of persisting pairs cost a probe each instead of a sort.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class PairKeySet {
+public:
+    /// Adds the key; false when it was already there.
+    bool Insert(std::uint64_t key) {
+        if ((_size + 1) * 2 > _slots.size()) Grow();
+        std::size_t i = Slot(key);
+        while (_slots[i] != kEmpty) {
+            if (_slots[i] == key) return false;
+            i = (i + 1) & (_slots.size() - 1);
+        }
+        _slots[i] = key;
+        ++_size;
+        return true;
+    }
+    bool Contains(std::uint64_t key) const {
+        if (_size == 0) return false;
+        for (std::size_t i = Slot(key); _slots[i] != kEmpty; i = (i + 1) & (_slots.size() - 1))
+            if (_slots[i] == key) return true;
+        return false;
+    }
+    void Clear() {
+        if (_size == 0) return;
+        std::fill(_slots.begin(), _slots.end(), kEmpty);
+        _size = 0;
+    }
+    std::size_t size() const { return _size; }
+
+private:
+    // Keys join two 32-bit instance ids; both all-ones never names a real pair.
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+
+    std::size_t Slot(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift) & (_slots.size() - 1);
+    }
+    void Grow() {
+        std::vector<std::uint64_t> old = std::move(_slots);
+        std::size_t n = old.empty() ? 64 : old.size() * 2;
+        _slots.assign(n, kEmpty);
+        _shift = 64;
+        for (std::size_t s = n; s > 1; s >>= 1) --_shift;
+        _size = 0;
+        for (std::uint64_t k : old)
+            if (k != kEmpty) Insert(k);
+    }
+
+    std::vector<std::uint64_t> _slots;
+    int _shift = 64;
+    std::size_t _size = 0;
+};
+
+}  // namespace engine
