@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BodyStore.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletTuning.h"
 #include "engine/physics/Collider.h"
@@ -48,16 +49,18 @@ struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        const Collider* a = ColliderOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const Collider* b = ColliderOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return false;
-        if (!a->attachedRigidbody() && !b->attachedRigidbody()) return false;
-        return world->_ignored.empty() || !world->_ignored.count(PairKey(*a, *b));
+        // Read from the Bullet objects only (the broadphase asks this for every candidate pair).
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!o0->getUserPointer() || !o1->getUserPointer()) return false;
+        if (o0->isStaticObject() && o1->isStaticObject()) return false;
+        return world->_ignored.empty() || !world->_ignored.count(PairKey(o0->getUserIndex(), o1->getUserIndex()));
     }
 };
 
 PhysicsWorld::PhysicsWorld()
-    : _config(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _bodyStore(std::make_unique<BodyStore>()),
+      _config(std::make_unique<btDefaultCollisionConfiguration>()),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_config.get())),
       _broadphase(std::make_unique<BatchingBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -230,7 +233,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         if (rb->_inWorld) {
             // The body goes on without contacts. It stays in Bullet: taking a body out and back in is a
             // linear search there, and a killed projectile is destroyed at the end of the frame anyway.
-            btRigidBody* body = rb->_rb.get();
+            btRigidBody* body = rb->_rb;
             body->setUserPointer(nullptr);
             body->setUserIndex(-1);
             body->setCollisionShape(&Placeholder());
@@ -258,7 +261,7 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._inWorld) return;
     btRigidBody::btRigidBodyConstructionInfo info(rb._mass, nullptr, &Placeholder());
-    rb._rb = std::make_unique<btRigidBody>(info);
+    rb._rb = _bodyStore->Make(info);
     rb._rb->setWorldTransform(ToBt(rb.transform().position(), rb.transform().rotation()));
     rb._rb->setInterpolationWorldTransform(rb._rb->getWorldTransform());
     rb._inWorld = true;
@@ -280,7 +283,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
-    btRigidBody* body = rb._rb.get();
+    btRigidBody* body = rb._rb;
     if (body->isInWorld()) _world->removeRigidBody(body);
     Collider* c = rb._collider;
     btCollisionShape* shape = c ? (c->_wrapper ? c->_wrapper.get() : c->_shape.get()) : &Placeholder();
@@ -302,7 +305,7 @@ void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& rb) {
-    btRigidBody* body = rb._rb.get();
+    btRigidBody* body = rb._rb;
     if (!body) return;
     btCollisionShape* shape = body->getCollisionShape();
     int flags = body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -346,25 +349,27 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!rb._inWorld) return;
     Collider* c = rb._collider;
     if (c) RemoveCollider(*c);  // detaches it from the body
-    _world->removeRigidBody(rb._rb.get());
+    _world->removeRigidBody(rb._rb);
     auto slot = static_cast<size_t>(rb._slot);
     _bodies[slot] = _bodies.back();
     _bodies[slot]->_slot = static_cast<int>(slot);
     _bodies.pop_back();
     rb._slot = -1;
     rb._inWorld = false;
-    rb._rb.reset();
+    _bodyStore->Release(rb._rb);
+    rb._rb = nullptr;
     // Without its body the collider stays in physics as a static one.
     if (c && c->isActiveAndEnabled() && !c->gameObject().destroyed()) AddCollider(*c);
 }
 
 // ---- the step --------------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncIn(long frame) {
+void PhysicsWorld::SyncIn(long frame, float dt) {
     for (Collider* c : _colliders) {
+        if (c->_body) continue;  // with its body, below
         Transform& t = c->transform();
         if (c->_appliedLayer != c->gameObject().layer()) ApplyFilter(*c);
-        if (c->_body || !t.movedSinceSync()) continue;
+        if (!t.movedSinceSync()) continue;
         if (ScaleChanged(t.lossyScale(), c->_appliedScale)) {
             btCollisionShape* outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
             BuildShape(*c);
@@ -375,29 +380,47 @@ void PhysicsWorld::SyncIn(long frame) {
         _world->updateSingleAabb(c->_static.get());
         t.ClearMovedSinceSync();
     }
+    // One pass over the bodies: written transforms in, then what the step needs of each.
     for (Rigidbody* rb : _bodies) {
-        Transform& t = rb->transform();
-        if (!t.movedSinceSync()) continue;
-        btRigidBody* body = rb->_rb.get();
-        btTransform target = ToBt(t.position(), t.rotation());
-        if (t.sweepOnSync()) {
-            rb->_drivenFrame = frame;
-            if (rb->_collider) {
-                Mat4 from, to;
-                body->getWorldTransform().getOpenGLMatrix(&from[0][0]);
-                target.getOpenGLMatrix(&to[0][0]);
-                SweepAgainstTriggers(*rb, from, to);
-            }
-        }
-        Collider* c = rb->_collider;
-        if (c && ScaleChanged(t.lossyScale(), c->_appliedScale)) RefreshCollider(*c);
-        // A written transform teleports the body and keeps its velocity.
-        body->setWorldTransform(target);
-        body->setInterpolationWorldTransform(target);
-        body->activate(true);
-        _world->updateSingleAabb(body);
-        t.ClearMovedSinceSync();
+        if (Collider* c = rb->_collider; c && c->_appliedLayer != rb->gameObject().layer()) ApplyFilter(*c);
+        if (rb->transform().movedSinceSync()) SyncBodyIn(*rb, frame);
+        PrepareBody(*rb, frame, dt);
     }
+}
+
+void PhysicsWorld::SyncBodyIn(Rigidbody& rb, long frame) {
+    Transform& t = rb.transform();
+    btRigidBody* body = rb._rb;
+    btTransform target = ToBt(t.position(), t.rotation());
+    if (t.sweepOnSync()) {
+        rb._drivenFrame = frame;
+        if (rb._collider) {
+            Mat4 from, to;
+            body->getWorldTransform().getOpenGLMatrix(&from[0][0]);
+            target.getOpenGLMatrix(&to[0][0]);
+            SweepAgainstTriggers(rb, from, to);
+        }
+    }
+    Collider* c = rb._collider;
+    if (c && ScaleChanged(t.lossyScale(), c->_appliedScale)) RefreshCollider(*c);
+    // A written transform teleports the body and keeps its velocity.
+    body->setWorldTransform(target);
+    body->setInterpolationWorldTransform(target);
+    body->activate(true);
+    _world->updateSingleAabb(body);
+    t.ClearMovedSinceSync();
+}
+
+void PhysicsWorld::PrepareBody(Rigidbody& rb, long frame, float dt) {
+    btRigidBody* body = rb._rb;
+    if (rb._drivenFrame == frame) rb._drivenVelocity = FromBt(body->getLinearVelocity());
+    if (rb._constraints) {
+        // Frozen axes hold still whatever velocity code gave them.
+        body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
+        body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
+    }
+    if (rb._drag > 0) body->setLinearVelocity(body->getLinearVelocity() * std::max(0.0f, 1.0f - rb._drag * dt));
+    if (rb._angularDrag > 0) body->setAngularVelocity(body->getAngularVelocity() * std::max(0.0f, 1.0f - rb._angularDrag * dt));
 }
 
 // Collects every trigger a convex shape passes on a straight move, for bodies moved by tweens.
@@ -430,7 +453,7 @@ void PhysicsWorld::SweepAgainstTriggers(Rigidbody& rb, const Mat4& from, const M
     btVector3 savedScaling = convex->getLocalScaling();
     if (c._wrapper) convex->setLocalScaling(c._wrapper->getLocalScaling());
     AllTriggersSweep cb;
-    cb.self = rb._rb.get();
+    cb.self = rb._rb;
     cb.m_collisionFilterGroup = static_cast<int>(Layers::Bit(c.gameObject().layer()));
     cb.m_collisionFilterMask = static_cast<int>(_layerMasks[static_cast<size_t>(c.gameObject().layer())]);
     _world->convexSweepTest(convex, f * offset, t * offset, cb);
@@ -453,7 +476,7 @@ bool PhysicsWorld::PairAllowed(const Collider& a, const Collider& b) const {
 
 void PhysicsWorld::SyncOut(long frame) {
     for (Rigidbody* rb : _bodies) {
-        btRigidBody* body = rb->_rb.get();
+        btRigidBody* body = rb->_rb;
         if (rb->_isKinematic || !body->isActive()) continue;
         Transform& t = rb->transform();
         if (rb->_drivenFrame == frame) {
@@ -570,19 +593,7 @@ void PhysicsWorld::DeliverEvents() {
 
 void PhysicsWorld::Step(float dt, long frame) {
     _frame = frame;
-    SyncIn(frame);
-    for (Rigidbody* rb : _bodies) {
-        btRigidBody* body = rb->_rb.get();
-        if (rb->_drivenFrame == frame) rb->_drivenVelocity = FromBt(body->getLinearVelocity());
-        if (rb->_constraints) {
-            // Frozen axes hold still whatever velocity code gave them.
-            body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
-            body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
-        }
-        if (rb->_drag > 0) body->setLinearVelocity(body->getLinearVelocity() * std::max(0.0f, 1.0f - rb->_drag * dt));
-        if (rb->_angularDrag > 0)
-            body->setAngularVelocity(body->getAngularVelocity() * std::max(0.0f, 1.0f - rb->_angularDrag * dt));
-    }
+    SyncIn(frame, dt);
     _world->stepSimulation(dt, 0);
     SyncOut(frame);
     CollectTouchingPairs();

@@ -27,6 +27,8 @@ class btSequentialImpulseConstraintSolver;
 
 namespace engine {
 
+class BodyStore;
+
 class Collider;
 class Rigidbody;
 
@@ -92,7 +94,9 @@ private:
     void AttachShapeToBody(Rigidbody& rb);
     void ApplyFilter(Collider& c);
     void ApplyFlags(Collider& c);
-    void SyncIn(long frame);
+    void SyncIn(long frame, float dt);
+    void SyncBodyIn(Rigidbody& rb, long frame);
+    void PrepareBody(Rigidbody& rb, long frame, float dt);
     void SweepAgainstTriggers(Rigidbody& rb, const Mat4& from, const Mat4& to);
     void SyncOut(long frame);
     void CollectTouchingPairs();
@@ -101,6 +105,7 @@ private:
     void DeliverCollision(Collider& receiver, Collider& other, int manifold, bool receiverIsBody0);
     bool PairAllowed(const Collider& a, const Collider& b) const;
 
+    std::unique_ptr<BodyStore> _bodyStore;  // first in, last out: bodies live in it
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;

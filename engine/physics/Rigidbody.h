@@ -119,7 +119,7 @@ private:
     std::uint32_t _constraints = 0;
 
     Collider* _collider = nullptr;
-    std::unique_ptr<btRigidBody> _rb;
+    btRigidBody* _rb = nullptr;  // the world's (its body store), while in the world
     bool _inWorld = false;
     long _drivenFrame = -2;  // last frame whose step found it placed by a continuous move (a tween)
     Vec3 _drivenVelocity{0};

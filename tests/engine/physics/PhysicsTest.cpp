@@ -140,14 +140,21 @@ TEST_F(PhysicsTest, AnEntryIsReportedOncePerEntryAndLeavingAndComingBackIsANewOn
 TEST_F(PhysicsTest, ManyEntriesInOneStepComeInCreationOrderAndOnlyOnce) {
     Box("Zone", {0, 0, 0}, {20, 2, 2}, true);
     std::vector<Object*> balls;
-    for (int i = 0; i < 40; ++i) balls.push_back(&Ball("B" + std::to_string(i), {9.0f - 0.45f * static_cast<float>(i), 0, -5}, {0, 0, 0}));
+    for (int i = 0; i < 40; ++i) balls.push_back(&Ball(std::to_string(i), {9.0f - 0.45f * static_cast<float>(i), 0, -5}, {0, 0, 0}));
     eng.Frames(1);
     for (Object* b : balls) b->transform.SetPosition(b->transform.position() + Vec3(0, 0, 5));
     eng.Frames(5);
     std::vector<std::string> expected;
+    auto entry = [](const std::string& receiver, const std::string& other) {
+        std::string e = "trigger:";
+        e += receiver;
+        e += "<-";
+        e += other;
+        return e;
+    };
     for (int i = 0; i < 40; ++i) {
-        expected.push_back("trigger:Zone<-B" + std::to_string(i));
-        expected.push_back("trigger:B" + std::to_string(i) + "<-Zone");
+        expected.push_back(entry("Zone", balls[static_cast<size_t>(i)]->name()));
+        expected.push_back(entry(balls[static_cast<size_t>(i)]->name(), "Zone"));
     }
     EXPECT_EQ(events, expected);
 }
