@@ -2,6 +2,7 @@
 // A parsed object-tree file: a level, a piece, a scene. Parsing happens once; every instantiation builds
 // a fresh tree from the parsed description and points its references at the new copies.
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,9 @@ public:
     std::vector<Object*> InstantiateAll(Scene& scene) const;
 
 private:
-    std::vector<Object*> Build(Scene& scene, const std::vector<int>& rootsToBuild, Transform* parent, const Vec3* pos,
-                               const Quat* rot) const;
+    /// Writes the built copies of rootsToBuild to built (as many as rootsToBuild).
+    void Build(Scene& scene, std::span<const int> rootsToBuild, Transform* parent, const Vec3* pos, const Quat* rot,
+               Object** built) const;
 };
 
 }  // namespace engine
