@@ -24,22 +24,35 @@ const Quat kIdentity{1, 0, 0, 0};
 
 }  // namespace
 
+const Template::Plan& Template::GetPlan() const {
+    if (_plan) return *_plan;
+    auto plan = std::make_unique<Plan>();
+    plan->childCounts.assign(nodes.size(), 0);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const NodeDesc& n = nodes[i];
+        if (n.parent >= 0) ++plan->childCounts[static_cast<size_t>(n.parent)];
+        for (size_t k = 0; k < n.components.size(); ++k)
+            for (const auto& [field, value] : n.components[k].values)
+                plan->steps.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(k), field->apply, &value});
+    }
+    _plan = std::move(plan);
+    return *_plan;
+}
+
 void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform* parent, const Vec3* pos, const Quat* rot,
                      Object** built) const {
     // Per-copy bookkeeping lives on the stack: a gate burst builds thousands of copies in one handler.
-    std::array<std::byte, 1536> scratch;
+    const Plan& plan = GetPlan();
+    std::array<std::byte, 1024> scratch;
     std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
     const size_t count = nodes.size();
     std::pmr::vector<Object*> objects(count, nullptr, &arena);
-    std::pmr::vector<std::uint32_t> childCounts(count, 0, &arena);
-    for (const NodeDesc& n : nodes)
-        if (n.parent >= 0) ++childCounts[static_cast<size_t>(n.parent)];
 
     for (size_t i = 0; i < count; ++i) {
         const NodeDesc& n = nodes[i];
         Object& o = scene.CreateDetachedObject(n.name);
         objects[i] = &o;
-        scene.ReserveDetached(o, n.components.size(), childCounts[i]);
+        scene.ReserveDetached(o, n.components.size(), plan.childCounts[i]);
         if (!SameBits(n.position, kZero)) o.transform.SetLocalPosition(n.position);
         if (!SameBits(n.rotation, kIdentity)) o.transform.SetLocalRotation(n.rotation);
         if (!SameBits(n.scale, kOne)) o.transform.SetLocalScale(n.scale);
@@ -53,14 +66,8 @@ void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform*
     }
     // References point into the new copy.
     const ApplyContext ctx{objects};
-    for (size_t i = 0; i < count; ++i) {
-        const auto& comps = objects[i]->components();
-        const auto& descs = nodes[i].components;
-        for (size_t k = 0; k < descs.size(); ++k) {
-            Component* comp = comps[k].get();
-            for (const auto& [field, value] : descs[k].values) field->apply(comp, value, ctx);
-        }
-    }
+    for (const ApplyStep& step : plan.steps)
+        step.apply(objects[step.node]->components()[step.component].get(), *step.value, ctx);
     for (size_t r = 0; r < rootsToBuild.size(); ++r) built[r] = objects[static_cast<size_t>(rootsToBuild[r])];
     if (pos && rot) {
         for (size_t r = 0; r < rootsToBuild.size(); ++r) {
