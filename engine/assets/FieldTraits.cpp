@@ -65,8 +65,8 @@ RefValue DecodeRef(const nlohmann::json& j, DecodeContext& ctx, bool (*test)(con
 
 Object* RefObject(const FieldValue& v, const ApplyContext& ctx) {
     const auto& r = std::get<RefValue>(v.v);
-    if (r.node < 0 || !ctx.objects) return nullptr;
-    return (*ctx.objects)[static_cast<size_t>(r.node)];
+    if (r.node < 0 || ctx.objects.empty()) return nullptr;
+    return ctx.objects[static_cast<size_t>(r.node)];
 }
 
 Component* RefComponent(const FieldValue& v, const ApplyContext& ctx) {

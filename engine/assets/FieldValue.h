@@ -1,6 +1,7 @@
 #pragma once
 // A field's value as decoded from a data file, ready to be applied to any number of copies.
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,7 +28,7 @@ struct FieldValue {
 
 /// The objects a template instantiation built, one per node, for resolving references.
 struct ApplyContext {
-    const std::vector<Object*>* objects = nullptr;
+    std::span<Object* const> objects;
 };
 
 }  // namespace engine

@@ -1,22 +1,61 @@
 #include "engine/assets/Template.h"
 
+#include <array>
 #include <cassert>
+#include <cstddef>
+#include <cstring>
+#include <memory_resource>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
 
-std::vector<Object*> Template::Build(Scene& scene, const std::vector<int>& rootsToBuild, Transform* parent, const Vec3* pos,
-                                     const Quat* rot) const {
-    std::vector<Object*> objects(nodes.size(), nullptr);
+// A fresh transform already holds the identity pose, so writing it again changes nothing; skipping it
+// saves a normalise and three dirty marks per object. Compared bit for bit so that -0 is still written.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+const Vec3 kZero{0};
+const Vec3 kOne{1};
+const Quat kIdentity{1, 0, 0, 0};
+
+}  // namespace
+
+const Template::Plan& Template::GetPlan() const {
+    if (_plan) return *_plan;
+    auto plan = std::make_unique<Plan>();
+    plan->childCounts.assign(nodes.size(), 0);
     for (size_t i = 0; i < nodes.size(); ++i) {
+        const NodeDesc& n = nodes[i];
+        if (n.parent >= 0) ++plan->childCounts[static_cast<size_t>(n.parent)];
+        for (size_t k = 0; k < n.components.size(); ++k)
+            for (const auto& [field, value] : n.components[k].values)
+                plan->steps.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(k), field->apply, &value});
+    }
+    _plan = std::move(plan);
+    return *_plan;
+}
+
+void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform* parent, const Vec3* pos, const Quat* rot,
+                     Object** built) const {
+    // Per-copy bookkeeping lives on the stack: a gate burst builds thousands of copies in one handler.
+    const Plan& plan = GetPlan();
+    std::array<std::byte, 1024> scratch;
+    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
+    const size_t count = nodes.size();
+    std::pmr::vector<Object*> objects(count, nullptr, &arena);
+
+    for (size_t i = 0; i < count; ++i) {
         const NodeDesc& n = nodes[i];
         Object& o = scene.CreateDetachedObject(n.name);
         objects[i] = &o;
-        o.transform.SetLocalPosition(n.position);
-        o.transform.SetLocalRotation(n.rotation);
-        o.transform.SetLocalScale(n.scale);
+        scene.ReserveDetached(o, n.components.size(), plan.childCounts[i]);
+        if (!SameBits(n.position, kZero)) o.transform.SetLocalPosition(n.position);
+        if (!SameBits(n.rotation, kIdentity)) o.transform.SetLocalRotation(n.rotation);
+        if (!SameBits(n.scale, kOne)) o.transform.SetLocalScale(n.scale);
         o.SetLayer(n.layer);
         o.SetActive(n.active);
         if (n.parent >= 0) scene.LinkDetached(o, *objects[static_cast<size_t>(n.parent)]);
@@ -26,39 +65,43 @@ std::vector<Object*> Template::Build(Scene& scene, const std::vector<int>& roots
         }
     }
     // References point into the new copy.
-    ApplyContext ctx{&objects};
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const auto& comps = objects[i]->components();
-        for (size_t k = 0; k < nodes[i].components.size(); ++k)
-            for (const auto& [field, value] : nodes[i].components[k].values) field->apply(comps[k].get(), value, ctx);
-    }
-    std::vector<Object*> built;
-    for (int r : rootsToBuild) built.push_back(objects[static_cast<size_t>(r)]);
+    const ApplyContext ctx{objects};
+    for (const ApplyStep& step : plan.steps)
+        step.apply(objects[step.node]->components()[step.component].get(), *step.value, ctx);
+    for (size_t r = 0; r < rootsToBuild.size(); ++r) built[r] = objects[static_cast<size_t>(rootsToBuild[r])];
     if (pos && rot) {
-        for (Object* r : built) {
+        for (size_t r = 0; r < rootsToBuild.size(); ++r) {
+            Object* root = built[r];
             if (parent) {
-                r->transform.SetLocalPosition(parent->InverseTransformPoint(*pos));
-                r->transform.SetLocalRotation(glm::inverse(parent->rotation()) * *rot);
+                root->transform.SetLocalPosition(parent->InverseTransformPoint(*pos));
+                root->transform.SetLocalRotation(glm::inverse(parent->rotation()) * *rot);
             } else {
-                r->transform.SetLocalPosition(*pos);
-                r->transform.SetLocalRotation(*rot);
+                root->transform.SetLocalPosition(*pos);
+                root->transform.SetLocalRotation(*rot);
             }
         }
     }
-    scene.MakeLive(built, parent);
-    return built;
+    scene.MakeLive(std::span<Object* const>(built, rootsToBuild.size()), parent);
 }
 
 Object& Template::Instantiate(Scene& scene, Vec3 worldPosition, Quat worldRotation, Transform* parent) const {
     assert(roots.size() == 1);
-    return *Build(scene, roots, parent, &worldPosition, &worldRotation).front();
+    Object* root = nullptr;
+    Build(scene, std::span<const int>(roots.data(), 1), parent, &worldPosition, &worldRotation, &root);
+    return *root;
 }
 
 Object& Template::Instantiate(Scene& scene, Transform* parent) const {
     assert(roots.size() == 1);
-    return *Build(scene, roots, parent, nullptr, nullptr).front();
+    Object* root = nullptr;
+    Build(scene, std::span<const int>(roots.data(), 1), parent, nullptr, nullptr, &root);
+    return *root;
 }
 
-std::vector<Object*> Template::InstantiateAll(Scene& scene) const { return Build(scene, roots, nullptr, nullptr, nullptr); }
+std::vector<Object*> Template::InstantiateAll(Scene& scene) const {
+    std::vector<Object*> built(roots.size(), nullptr);
+    Build(scene, roots, nullptr, nullptr, nullptr, built.data());
+    return built;
+}
 
 }  // namespace engine

@@ -1,7 +1,11 @@
 #pragma once
 // A parsed object-tree file: a level, a piece, a scene. Parsing happens once; every instantiation builds
 // a fresh tree from the parsed description and points its references at the new copies.
+#include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,8 +56,24 @@ public:
     std::vector<Object*> InstantiateAll(Scene& scene) const;
 
 private:
-    std::vector<Object*> Build(Scene& scene, const std::vector<int>& rootsToBuild, Transform* parent, const Vec3* pos,
-                               const Quat* rot) const;
+    // What every copy needs, worked out at the first instantiation: the field writes in order, flat, and
+    // each node's number of children. The nodes must not change once the template was instantiated.
+    struct ApplyStep {
+        std::uint32_t node;
+        std::uint32_t component;
+        std::function<void(void*, const FieldValue&, const ApplyContext&)> apply;
+        const FieldValue* value;
+    };
+    struct Plan {
+        std::vector<ApplyStep> steps;
+        std::vector<std::uint32_t> childCounts;
+    };
+    const Plan& GetPlan() const;
+    mutable std::unique_ptr<Plan> _plan;
+
+    /// Writes the built copies of rootsToBuild to built (as many as rootsToBuild).
+    void Build(Scene& scene, std::span<const int> rootsToBuild, Transform* parent, const Vec3* pos, const Quat* rot,
+               Object** built) const;
 };
 
 }  // namespace engine

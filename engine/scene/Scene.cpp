@@ -1,7 +1,10 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstddef>
+#include <memory_resource>
 
 namespace engine {
 
@@ -22,14 +25,22 @@ Object& Scene::CreateObject(std::string name, Transform* parent) {
     return o;
 }
 
-void Scene::MakeLive(Object& root, Transform* parent) { MakeLive(std::vector<Object*>{&root}, parent); }
+void Scene::MakeLive(Object& root, Transform* parent) {
+    Object* roots[] = {&root};
+    MakeLive(roots, parent);
+}
 
-void Scene::MakeLive(const std::vector<Object*>& roots, Transform* parent) {
+void Scene::MakeLive(std::span<Object* const> roots, Transform* parent) {
     // Link every root into the tree first, then mark the subtrees live, then run their handlers.
+    // Walk lists live on the stack: a burst builds thousands of small trees in one handler.
+    std::array<std::byte, 512> scratch;
+    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
     for (Object* root : roots) {
         assert(!root->_live);
         Reparent(root->transform, parent);
-        std::vector<Object*> stack{root};
+        std::pmr::vector<Object*> stack(&arena);
+        stack.reserve(16);
+        stack.push_back(root);
         while (!stack.empty()) {
             Object* o = stack.back();
             stack.pop_back();
@@ -50,10 +61,20 @@ void Scene::LinkDetached(Object& child, Object& parent) {
     parent.transform._children.push_back(&child.transform);
 }
 
+void Scene::ReserveDetached(Object& object, size_t components, size_t children) {
+    assert(!object._live);
+    object._components.reserve(components);
+    object.transform._children.reserve(children);
+}
+
 // Tree order walk of the newly active part: creation handlers first, then enable handlers.
 void Scene::ActivateTree(Object& top) {
-    std::vector<Object*> order;
-    std::vector<Object*> stack{&top};
+    std::array<std::byte, 1024> scratch;
+    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
+    std::pmr::vector<Object*> order(&arena), stack(&arena);
+    order.reserve(32);
+    stack.reserve(16);
+    stack.push_back(&top);
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();

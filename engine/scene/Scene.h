@@ -3,6 +3,7 @@
 // deferred destruction at the end of each frame.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,11 @@ public:
     /// Puts a built tree into the running scene under parent: runs creation handlers of every component
     /// on an active object in tree order, then their enable handlers.
     void MakeLive(Object& root, Transform* parent);
-    void MakeLive(const std::vector<Object*>& roots, Transform* parent);
+    void MakeLive(std::span<Object* const> roots, Transform* parent);
     /// Builder support: links a detached child under a detached parent, keeping its local pose.
     void LinkDetached(Object& child, Object& parent);
+    /// Builder support: makes room in a detached object for the components and children it will get.
+    void ReserveDetached(Object& object, size_t components, size_t children);
 
     /// Marks an object and its subtree for removal at the end of the frame.
     void Destroy(Object& object);
