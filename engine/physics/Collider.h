@@ -64,7 +64,7 @@ private:
     Rigidbody* _body = nullptr;
     bool _inWorld = false;
     // Owned by the world while in it.
-    std::unique_ptr<btCollisionShape> _shape;    // the collider's own shape
+    std::shared_ptr<btCollisionShape> _shape;    // the collider's shape (plain spheres of one size share one)
     std::unique_ptr<btCollisionShape> _wrapper;  // a compound that offsets it by the centre, when needed
     std::unique_ptr<btCollisionObject> _static;  // the collision object of a static collider
     btCollisionObject* _collisionObject = nullptr;

@@ -142,9 +142,28 @@ void PhysicsWorld::ColliderDestroyed(Collider& c) {
 
 // ---- registration ----------------------------------------------------------------------------------
 
+std::shared_ptr<btCollisionShape> PhysicsWorld::SharedSphere(float radius, float scale) {
+    auto key = std::make_pair(radius, scale);
+    if (auto it = _spheres.find(key); it != _spheres.end())
+        if (auto shape = it->second.lock()) return shape;
+    if (_spheres.size() > 64) std::erase_if(_spheres, [](const auto& e) { return e.second.expired(); });
+    auto shape = std::make_shared<btSphereShape>(radius);
+    shape->setLocalScaling(btVector3(scale, scale, scale));
+    _spheres[key] = shape;
+    return shape;
+}
+
 void PhysicsWorld::BuildShape(Collider& c) {
     c._wrapper.reset();
-    c._shape = c.CreateShape();
+    std::unique_ptr<btCollisionShape> own = c.CreateShape();
+    if (c._center == Vec3(0) && own->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        // Thousands of projectiles share one sphere: one shape read stays in the cache for all of them.
+        c._appliedScale = c.transform().lossyScale();
+        Vec3 s = glm::abs(c._appliedScale);
+        c._shape = SharedSphere(static_cast<btSphereShape*>(own.get())->getRadius(), std::max({s.x, s.y, s.z}));
+        return;
+    }
+    c._shape = std::move(own);
     if (c._center != Vec3(0)) {
         auto compound = std::make_unique<btCompoundShape>(false, 1);
         compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c._center)), c._shape.get());

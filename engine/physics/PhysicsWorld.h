@@ -7,6 +7,7 @@
 // (by the colliders' creation order). An event whose collider was disabled, whose object was destroyed,
 // or whose pair was told to ignore each other earlier in the same delivery is dropped.
 #include <array>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -20,6 +21,7 @@
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
@@ -90,6 +92,7 @@ private:
 
     static std::uint64_t PairKey(const Collider& a, const Collider& b);
     static std::uint64_t PairKey(int idA, int idB);
+    std::shared_ptr<btCollisionShape> SharedSphere(float radius, float scale);
     void BuildShape(Collider& c);
     void AttachShapeToBody(Rigidbody& rb);
     void ApplyFilter(Collider& c);
@@ -112,6 +115,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _world;
     std::unique_ptr<PairFilter> _filter;
+    std::map<std::pair<float, float>, std::weak_ptr<btCollisionShape>> _spheres;  // by radius and scale
 
     Vec3 _gravity{0, -9.81f, 0};
     std::array<std::uint32_t, Layers::kCount> _layerMasks{};
