@@ -11,12 +11,16 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/firing/FireManager.h"
 #include "game/firing/MultiplierGateCollider.h"
 #include "game/firing/PrefabManager.h"
 #include "game/level/GameManager.h"
+#include "game/firing/Gun.h"
+#include "game/level/Level.h"
 #include "game/level/LevelManager.h"
 #include "game/projectile/Projectile.h"
 #include "game/shell/Managers.h"
@@ -121,14 +125,28 @@ void LoadLargestLevel(benchmark::State& state) {
 void PlayLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double gameSeconds = 0, wallSeconds = 0;
+    size_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Game g("swarmshot-bench-level");
         g.eng->prefs().SetInt("LevelCount", level - 1);
         Managers::InitializeAll();
         g.eng->Frame(engine::Time::kHeadlessFrameTime);
-        engine::ScriptedInput script(*g.eng);
-        script.Press(script.Normalized({0.5f, 0.6f}));
+        // Hold on the gun's body (off the draggable layer), so the press fires whatever the level's layout.
+        Level* level = nullptr;
+        for (engine::Transform* root : g.eng->scene().rootTransforms()) {
+            std::vector<Level*> found;
+            root->gameObject().GetComponentsInChildren<Level>(found);
+            for (Level* l : found)
+                if (!l->gameObject().destroyed()) level = l;
+        }
+        engine::Camera* cam = engine::Camera::main();
+        if (!level || !level->mainGun() || !cam) {
+            state.SkipWithError("no level with a gun and a camera");
+            return;
+        }
+        engine::Vec3 s = cam->WorldToScreenPoint(level->mainGun()->transform().TransformPoint(engine::Vec3(0, 0.4f, 0)));
+        g.eng->input().Post(engine::InputEvent::PointerDown(engine::Vec2(s.x, s.y)));
         float start = g.eng->time().time;
         auto t0 = std::chrono::steady_clock::now();
         state.ResumeTiming();
@@ -136,13 +154,20 @@ void PlayLevel(benchmark::State& state) {
         while (!GameManager::IsLevelEnded && frames < 60 * 120) {
             g.eng->Frame(engine::Time::kHeadlessFrameTime);
             ++frames;
+            peak = std::max(peak, g.eng->physics().bodyCount());
         }
         state.PauseTiming();
+        if (!GameManager::IsLevelEnded) {
+            state.SkipWithError("the level was not decided within two minutes of play");
+            return;
+        }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         gameSeconds += g.eng->time().time - start;
         state.ResumeTiming();
     }
     state.counters["x_realtime"] = gameSeconds / wallSeconds;
+    state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["peak_bodies"] = static_cast<double>(peak);
 }
 
 void PeakMemory10k(benchmark::State& state) {
@@ -165,6 +190,6 @@ void PeakMemory10k(benchmark::State& state) {
 BENCHMARK(GateBurst)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BuildClones)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LoadLargestLevel)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlayLevel)->DenseRange(1, 2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(PlayLevel)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(PeakMemory10k)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();
