@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 EXTRA_PACKAGES="clang libclang-rt-14-dev" scripts/setup.sh
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --build --preset fuzz --target FuzzDataFile FuzzSettings
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 run() {

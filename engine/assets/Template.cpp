@@ -4,9 +4,9 @@
 #include <cassert>
 #include <cstddef>
 #include <cstring>
-#include <memory_resource>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/InlineVector.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -43,10 +43,8 @@ void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform*
                      Object** built) const {
     // Per-copy bookkeeping lives on the stack: a gate burst builds thousands of copies in one handler.
     const Plan& plan = GetPlan();
-    std::array<std::byte, 1024> scratch;
-    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
     const size_t count = nodes.size();
-    std::pmr::vector<Object*> objects(count, nullptr, &arena);
+    InlineVector<Object*, 32> objects(count, nullptr);
 
     for (size_t i = 0; i < count; ++i) {
         const NodeDesc& n = nodes[i];
@@ -65,7 +63,7 @@ void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform*
         }
     }
     // References point into the new copy.
-    const ApplyContext ctx{objects};
+    const ApplyContext ctx{std::span<Object* const>(objects.data(), objects.size())};
     for (const ApplyStep& step : plan.steps)
         step.apply(objects[step.node]->components()[step.component].get(), *step.value, ctx);
     for (size_t r = 0; r < rootsToBuild.size(); ++r) built[r] = objects[static_cast<size_t>(rootsToBuild[r])];

@@ -4,7 +4,8 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
-#include <memory_resource>
+
+#include "engine/core/InlineVector.h"
 
 namespace engine {
 
@@ -33,13 +34,10 @@ void Scene::MakeLive(Object& root, Transform* parent) {
 void Scene::MakeLive(std::span<Object* const> roots, Transform* parent) {
     // Link every root into the tree first, then mark the subtrees live, then run their handlers.
     // Walk lists live on the stack: a burst builds thousands of small trees in one handler.
-    std::array<std::byte, 512> scratch;
-    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
     for (Object* root : roots) {
         assert(!root->_live);
         Reparent(root->transform, parent);
-        std::pmr::vector<Object*> stack(&arena);
-        stack.reserve(16);
+        InlineVector<Object*, 32> stack;
         stack.push_back(root);
         while (!stack.empty()) {
             Object* o = stack.back();
@@ -69,11 +67,7 @@ void Scene::ReserveDetached(Object& object, size_t components, size_t children) 
 
 // Tree order walk of the newly active part: creation handlers first, then enable handlers.
 void Scene::ActivateTree(Object& top) {
-    std::array<std::byte, 1024> scratch;
-    std::pmr::monotonic_buffer_resource arena(scratch.data(), scratch.size());
-    std::pmr::vector<Object*> order(&arena), stack(&arena);
-    order.reserve(32);
-    stack.reserve(16);
+    InlineVector<Object*, 32> order, stack;
     stack.push_back(&top);
     while (!stack.empty()) {
         Object* o = stack.back();
@@ -293,3 +287,4 @@ void Scene::Clear() {
 }
 
 }  // namespace engine
+
