@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -292,7 +293,9 @@ void GlRenderer::Render(Engine& engine) {
     if (Camera* camera = Camera::main()) {
         viewProj = camera->projectionMatrix() * camera->viewMatrix();
         const Transform& t = camera->transform();
+        auto gatherStart = std::chrono::steady_clock::now();
         CollectDrawList(engine, {t.position(), t.right(), t.up()}, _list);
+        _stats.gatherMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
         _stats.meshInstances = _list.InstanceCount();
         _stats.particles = _list.particles.size() / 6;
 
