@@ -294,7 +294,10 @@ void GlRenderer::Render(Engine& engine) {
         viewProj = camera->projectionMatrix() * camera->viewMatrix();
         const Transform& t = camera->transform();
         auto gatherStart = std::chrono::steady_clock::now();
-        CollectDrawList(engine, {t.position(), t.right(), t.up()}, _list);
+        ViewPoint view;
+        view.position = t.position(), view.right = t.right(), view.up = t.up();
+        view.viewProj = viewProj;
+        CollectDrawList(engine, view, _list);
         _stats.gatherMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
         _stats.meshInstances = _list.InstanceCount();
         _stats.particles = _list.particles.size() / 6;
