@@ -201,6 +201,6 @@ void FrameBudget(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(WholeFrame)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(8000)->Arg(10000)->Iterations(100)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeFrame)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(8000)->Arg(10000)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameBudget)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
