@@ -368,6 +368,7 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
         glBindVertexArray(m.vao);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.instances.size()));
         ++_stats.drawCalls;
+        ++_stats.meshDraws;
     }
     glBindVertexArray(0);
 }

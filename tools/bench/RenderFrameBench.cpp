@@ -1,12 +1,16 @@
 // The whole frame with the renderer's CPU side: the shipped game scene with level 1, N live projectiles
-// from the shipped template flying in a block in front of the game camera, drawn by the GL renderer into
-// a hidden window of SDL's offscreen driver. A timed iteration is one game frame (0.02 s, so one physics
-// step) including the renderer's scene walk, instance buffers and GL calls; glFinish then runs off the
-// clock, so the software rasteriser's own drawing is not counted.
+// from the shipped template flying down the track in stacked sheets, in the game camera's view, drawn by
+// the GL renderer into a hidden window of SDL's offscreen driver. A timed iteration is one game frame
+// (0.02 s, so one physics step) including the renderer's scene walk, instance buffers and GL calls;
+// glFinish then runs off the clock, so the rasteriser threads' drawing is not counted. (Mesa's software
+// GL shades vertices inside the draw calls, on this thread: that part is counted, in the GL calls.)
 //   build/release/tools/render_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-// Counters: frame_ms (whole frame), render_cpu_ms (the renderer's part of it), draw_calls and
-// instances per frame; FrameBudget reports max_projectiles_16ms, the most projectiles whose median
-// frame stays within 16.7 ms. RENDER_FRAME_BENCH_SHOT=prefix saves prefix_N.png of one frame per N.
+// WholeFrame/N counters, per frame: frame_ms (the whole frame), render_cpu_ms (the renderer's part),
+// gather_ms (of that, the draw list: scene walk, culling, shadow rays, instance data; the rest is GL
+// calls), draw_calls, mesh_draws (the instanced ones), instances (mesh instances drawn) and lost
+// (projectiles a piece of the level killed: should be 0). FrameBudget: max_projectiles_16ms, the most
+// projectiles whose median frame stays within 16.7 ms. RENDER_FRAME_BENCH_SHOT=prefix saves
+// prefix_N.png of one frame per N.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -50,11 +54,12 @@ public:
         _gl.Render(engine);
         seconds += std::chrono::duration<double>(Clock::now() - t0).count();
         drawCalls += _gl.stats().drawCalls;
+        meshDraws += _gl.stats().meshDraws;
         instances += static_cast<double>(_gl.stats().meshInstances);
         gatherMs += _gl.stats().gatherMs;
     }
-    void Reset() { seconds = drawCalls = instances = gatherMs = 0; }
-    double seconds = 0, drawCalls = 0, instances = 0, gatherMs = 0;
+    void Reset() { seconds = drawCalls = meshDraws = instances = gatherMs = 0; }
+    double seconds = 0, drawCalls = 0, meshDraws = 0, instances = 0, gatherMs = 0;
 
 private:
     engine::GlRenderer& _gl;
@@ -167,8 +172,9 @@ void WholeFrame(benchmark::State& state) {
     state.counters["render_cpu_ms"] = perFrame(g.timed->seconds) * 1e3;
     state.counters["gather_ms"] = perFrame(g.timed->gatherMs);
     state.counters["draw_calls"] = perFrame(g.timed->drawCalls);
+    state.counters["mesh_draws"] = perFrame(g.timed->meshDraws);
     state.counters["instances"] = perFrame(g.timed->instances);
-    // Projectiles lost on the way (killed by a piece of the level): the block should miss them all.
+    // Projectiles lost on the way (killed by a piece of the level): the sheets fly clear of them all.
     state.counters["lost"] = static_cast<double>(n) - static_cast<double>(g.Live());
 }
 
