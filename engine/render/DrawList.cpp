@@ -63,6 +63,7 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         const MeshData* mesh = nullptr;
         bool clear = false;
         MeshBatch* batch = nullptr;
+        float radius = 0;  // the mesh's bounding radius
     } recent[4];
     size_t nextRecent = 0;
     static std::unordered_map<std::uint64_t, float> radii;  // by serial: a freed tube's address can come back
@@ -76,8 +77,9 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         if (mesh->coarse && size < view.coarseBelow * glm::length(Vec3(model[3]) - view.position)) mesh = mesh->coarse;
         const bool clear = r->color.a < 1;
         MeshBatch* batch = nullptr;
+        float radius = 0;
         for (const Recent& e : recent)
-            if (e.mesh == mesh && e.clear == clear) batch = e.batch;
+            if (e.mesh == mesh && e.clear == clear) batch = e.batch, radius = e.radius;
         if (!batch) {
             auto& index = clear ? out.clearIndex : out.opaqueIndex;
             auto& list = clear ? out.seeThrough : out.batches;
@@ -93,16 +95,13 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
             // Pointers into a list stay good until it grows: forget them all when it does.
             if (added)
                 for (Recent& e : recent) e = {};
-            recent[nextRecent++ % std::size(recent)] = {mesh, clear, batch};
+            auto [known, first] = radii.try_emplace(mesh->serial, 0.0f);
+            if (first) known->second = BoundingRadius(*mesh);
+            radius = known->second;
+            recent[nextRecent++ % std::size(recent)] = {mesh, clear, batch, radius};
         }
-        if (frustum) {
-            auto [it, added] = radii.try_emplace(mesh->serial, 0.0f);
-            if (added) it->second = BoundingRadius(*mesh);
-            // The axes' combined length bounds how far the matrix can stretch a point, shear and all.
-            if (!frustum->Outside(Vec3(model[3]), it->second * glm::length(scale))) batch->instances.push_back({model, r->color});
-        } else {
-            batch->instances.push_back({model, r->color});
-        }
+        // The axes' combined length bounds how far the matrix can stretch a point, shear and all.
+        if (!frustum || !frustum->Outside(Vec3(model[3]), radius * glm::length(scale))) batch->instances.push_back({model, r->color});
         if (!r->castShadow) continue;
         // A shadow fades out within this drop, so one from off screen can't land on it (the ray itself
         // keeps its full reach: a shorter one moves hit points by a rounding step, and so pixels).
