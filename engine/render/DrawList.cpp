@@ -67,6 +67,7 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
     } recent[4];
     size_t nextRecent = 0;
     static std::unordered_map<std::uint64_t, float> radii;  // by serial: a freed tube's address can come back
+    if (radii.size() > 4096) radii.clear();  // tubes rebuilt as their line moves each take a new serial
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (&r->scene() != &running || !r->isActiveAndEnabled() || r->color.a <= 0) continue;
         const MeshData* mesh = r->Resolve();
