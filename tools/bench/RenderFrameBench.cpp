@@ -25,6 +25,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -74,6 +75,8 @@ struct RenderedGame {
 
     RenderedGame() {
         engine::Log::SetQuiet(true);
+        // As headless runs do. (Animation phases still follow instance ids, which count on across boots.)
+        engine::Random::Seed(0);
         auto data = fs::temp_directory_path() / "swarmshot-bench-render";
         fs::remove_all(data);
         fs::create_directories(data);
