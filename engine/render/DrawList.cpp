@@ -1,6 +1,8 @@
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/app/Engine.h"
@@ -16,37 +18,113 @@ namespace {
 constexpr float kShadowReach = 30;    // metres below an object that a shadow still lands
 constexpr float kShadowFadeHeight = 6;  // the shadow fades out over this height above the surface
 
+// The six planes of a GL clip-space view, pointing inwards, each with a unit normal.
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        Vec4 row[4];
+        for (int r = 0; r < 4; ++r) row[r] = Vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+        for (int k = 0; k < 3; ++k) {
+            planes[2 * k] = row[3] + row[k];
+            planes[2 * k + 1] = row[3] - row[k];
+        }
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool Outside(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+        return false;
+    }
+};
+
+// The farthest vertex from the mesh's origin: its bounding sphere in its own space.
+float BoundingRadius(const MeshData& mesh) {
+    float r2 = 0;
+    for (const Vec3& p : mesh.positions) r2 = std::max(r2, glm::dot(p, p));
+    return std::sqrt(r2);
+}
+
 void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
     const Scene& running = engine.scene();
-    std::unordered_map<std::uint64_t, size_t> opaque, transparent;
-    std::vector<MeshBatch> seeThrough;
+    std::optional<Frustum> frustum;
+    if (view.viewProj) frustum.emplace(*view.viewProj);
+    // Instance lists keep their room from the last frame; batches come in the order their mesh is first met.
+    for (auto* list : {&out.batches, &out.seeThrough}) {
+        for (MeshBatch& b : *list) {
+            b.instances.clear();
+            out.spareInstances.push_back(std::move(b.instances));
+        }
+        list->clear();
+    }
+    out.opaqueIndex.clear();
+    out.clearIndex.clear();
+    // Renderers of one projectile alternate between two or three meshes: remember the last batches met.
+    struct Recent {
+        const MeshData* mesh = nullptr;
+        bool clear = false;
+        MeshBatch* batch = nullptr;
+        float radius = 0;  // the mesh's bounding radius
+    } recent[4];
+    size_t nextRecent = 0;
+    static std::unordered_map<std::uint64_t, float> radii;  // by serial: a freed tube's address can come back
+    if (radii.size() > 4096) radii.clear();  // tubes rebuilt as their line moves each take a new serial
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (&r->scene() != &running || !r->isActiveAndEnabled() || r->color.a <= 0) continue;
         const MeshData* mesh = r->Resolve();
         if (!mesh || mesh->indices.empty()) continue;
         const Mat4 model = r->ModelMatrix();
-        if (mesh->coarse) {
-            float size = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-            if (size < view.coarseBelow * glm::length(Vec3(model[3]) - view.position)) mesh = mesh->coarse;
+        const Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+        const float size = std::max({scale.x, scale.y, scale.z});
+        if (mesh->coarse && size < view.coarseBelow * glm::length(Vec3(model[3]) - view.position)) mesh = mesh->coarse;
+        const bool clear = r->color.a < 1;
+        MeshBatch* batch = nullptr;
+        float radius = 0;
+        for (const Recent& e : recent)
+            if (e.mesh == mesh && e.clear == clear) batch = e.batch, radius = e.radius;
+        if (!batch) {
+            auto& index = clear ? out.clearIndex : out.opaqueIndex;
+            auto& list = clear ? out.seeThrough : out.batches;
+            auto [it, added] = index.try_emplace(mesh->serial, list.size());
+            if (added) {
+                list.push_back({mesh, clear, {}});
+                if (!out.spareInstances.empty()) {
+                    list.back().instances = std::move(out.spareInstances.back());
+                    out.spareInstances.pop_back();
+                }
+            }
+            batch = &list[it->second];
+            // Pointers into a list stay good until it grows: forget them all when it does.
+            if (added)
+                for (Recent& e : recent) e = {};
+            auto [known, first] = radii.try_emplace(mesh->serial, 0.0f);
+            if (first) known->second = BoundingRadius(*mesh);
+            radius = known->second;
+            recent[nextRecent++ % std::size(recent)] = {mesh, clear, batch, radius};
         }
-        bool clear = r->color.a < 1;
-        auto& index = clear ? transparent : opaque;
-        auto& list = clear ? seeThrough : out.batches;
-        auto [it, added] = index.try_emplace(mesh->serial, list.size());
-        if (added) list.push_back({mesh, clear, {}});
-        list[it->second].instances.push_back({model, r->color});
+        // The axes' combined length bounds how far the matrix can stretch a point, shear and all.
+        if (!frustum || !frustum->Outside(Vec3(model[3]), radius * glm::length(scale))) batch->instances.push_back({model, r->color});
         if (!r->castShadow) continue;
-        Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+        // A shadow fades out within this drop, so one from off screen can't land on it (the ray itself
+        // keeps its full reach: a shorter one moves hit points by a rounding step, and so pixels).
+        const float fadeReach = std::min(kShadowReach, kShadowFadeHeight + mesh->halfHeight * scale.y);
+        const float blobRadius = 0.55f * std::max(scale.x, scale.z);
         Ray down{Vec3(model[3]), Vec3(0, -1, 0)};
+        if (frustum && frustum->Outside(down.GetPoint(fadeReach * 0.5f), fadeReach * 0.5f + blobRadius * 1.5f + 0.01f)) continue;
         RaycastHit hit;
         if (!engine.physics().Raycast(down, kShadowReach, Layers::kDefaultRaycast, hit, QueryTriggers::Ignore)) continue;
         float height = std::max(hit.distance - mesh->halfHeight * scale.y, 0.0f);
         float fade = 1 - std::min(height / kShadowFadeHeight, 1.0f);
         if (fade <= 0) continue;
-        out.shadows.push_back({hit.point + hit.normal * 0.01f, hit.normal,
-                               0.55f * std::max(scale.x, scale.z) * (0.6f + 0.4f * fade), 0.32f * fade});
+        out.shadows.push_back({hit.point + hit.normal * 0.01f, hit.normal, blobRadius * (0.6f + 0.4f * fade), 0.32f * fade});
     }
-    for (auto& b : seeThrough) out.batches.push_back(std::move(b));
+    for (auto& b : out.seeThrough) out.batches.push_back(std::move(b));
+    out.seeThrough.clear();
+    // Batches with nothing in view draw nothing.
+    std::erase_if(out.batches, [&](MeshBatch& b) {
+        if (!b.instances.empty()) return false;
+        out.spareInstances.push_back(std::move(b.instances));
+        return true;
+    });
 }
 
 void AddQuad(std::vector<ColorVertex>& out, const ColorVertex (&q)[4]) {
@@ -118,7 +196,6 @@ size_t DrawList::InstanceCount() const {
 }
 
 void CollectDrawList(Engine& engine, const ViewPoint& view, DrawList& out) {
-    out.batches.clear();
     out.shadows.clear();
     out.lines.clear();
     out.particles.clear();

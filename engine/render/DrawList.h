@@ -3,6 +3,8 @@
 // grouped by mesh (one instanced draw each), blob shadows, line ribbons and particle quads. Kept apart
 // from the GL code so the grouping can be checked without a context.
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -48,6 +50,12 @@ struct DrawList {
     std::vector<ColorVertex> particles;
 
     size_t InstanceCount() const;
+
+    /// Kept from frame to frame so that gathering thousands of instances allocates nothing: emptied
+    /// instance lists, and the batch of each mesh this frame.
+    std::vector<std::vector<MeshInstance>> spareInstances;
+    std::unordered_map<std::uint64_t, size_t> opaqueIndex, clearIndex;
+    std::vector<MeshBatch> seeThrough;
 };
 
 /// The camera as the draw list needs it.
@@ -57,10 +65,14 @@ struct ViewPoint {
     Vec3 up{0, 1, 0};
     /// A round shape whose size is below this share of its distance draws its coarse version.
     float coarseBelow = 0.03f;
+    /// When set (GL clip space, see Camera.h), meshes wholly outside the view are left out, and so are
+    /// shadows that could not land inside it.
+    std::optional<Mat4> viewProj;
 };
 
 /// Gathers what the running scene shows: enabled renderers on active objects of the engine's scene.
-/// Blob shadows are cast straight down onto the nearest solid collider. Particle quads face the camera.
+/// Blob shadows are cast straight down onto the nearest solid collider, as far as one can still show.
+/// Particle quads face the camera.
 void CollectDrawList(Engine& engine, const ViewPoint& view, DrawList& out);
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -292,7 +293,12 @@ void GlRenderer::Render(Engine& engine) {
     if (Camera* camera = Camera::main()) {
         viewProj = camera->projectionMatrix() * camera->viewMatrix();
         const Transform& t = camera->transform();
-        CollectDrawList(engine, {t.position(), t.right(), t.up()}, _list);
+        auto gatherStart = std::chrono::steady_clock::now();
+        ViewPoint view;
+        view.position = t.position(), view.right = t.right(), view.up = t.up();
+        view.viewProj = viewProj;
+        CollectDrawList(engine, view, _list);
+        _stats.gatherMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
         _stats.meshInstances = _list.InstanceCount();
         _stats.particles = _list.particles.size() / 6;
 
@@ -362,6 +368,7 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
         glBindVertexArray(m.vao);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.instances.size()));
         ++_stats.drawCalls;
+        ++_stats.meshDraws;
     }
     glBindVertexArray(0);
 }

@@ -23,8 +23,13 @@ class GlRenderer : public Renderer {
 public:
     struct Stats {
         int drawCalls = 0;
+        /// Of those, instanced mesh draws (one per mesh in view, however many renderers show it).
+        int meshDraws = 0;
         size_t meshInstances = 0;
         size_t particles = 0;
+        /// Milliseconds spent gathering the draw list (scene walk, culling, shadow rays, instance data),
+        /// apart from the GL calls.
+        double gatherMs = 0;
     };
 
     /// Needs a current context. Throws std::runtime_error when a shader does not build.

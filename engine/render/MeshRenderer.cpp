@@ -40,8 +40,13 @@ MeshRenderer::~MeshRenderer() {
 Mat4 MeshRenderer::ModelMatrix() const {
     const Mat4& world = transform().localToWorldMatrix();
     if (size == Vec3(1) && center == Vec3(0) && rotation == Vec3(0)) return world;
-    Mat4 own = glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation));
-    return world * glm::scale(own, size);
+    // The shape's own pose rarely changes: built again only when one of its fields did.
+    if (!_poseValid || size != _poseSize || center != _poseCenter || rotation != _poseRotation) {
+        _pose = glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size);
+        _poseSize = size, _poseCenter = center, _poseRotation = rotation;
+        _poseValid = true;
+    }
+    return world * _pose;
 }
 
 const MeshData* MeshRenderer::Resolve() {

@@ -64,6 +64,10 @@ private:
     float _tubeRadius = 0;
     size_t _index = 0;
     bool _listed = false;
+    // ModelMatrix's cache of the pose from size, center and rotation, and the values it was made from.
+    mutable Mat4 _pose{1};
+    mutable Vec3 _poseSize{1}, _poseCenter{0}, _poseRotation{0};
+    mutable bool _poseValid = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -185,6 +186,95 @@ TEST_F(DrawListTest, EveryLiveParticleIsOneCameraFacingQuad) {
     Vec3 across = list.particles[1].position - list.particles[0].position;
     EXPECT_NEAR(glm::length(across), p.size, 1e-4f);
     EXPECT_NEAR(across.y, 0, 1e-5f);
+}
+
+TEST_F(DrawListTest, AListKeptFromFrameToFrameMatchesAFreshOne) {
+    // What is shown changes between frames: the glass turns solid, half the swarm turns into boxes and a
+    // shape grows. The list gathered again into last frame's storage must be what a new list gets.
+    eng.scene().FindRoot("Glass")->GetComponent<MeshRenderer>()->color.a = 1;
+    auto* posed = eng.scene().FindRoot("Posed")->GetComponent<MeshRenderer>();
+    posed->size = Vec3(2, 2, 4);
+    int k = 0;
+    for (Transform* t : eng.scene().FindRoot("Swarm")->transform.children())
+        if (k++ % 2) t->gameObject().GetComponent<MeshRenderer>()->mesh = "box";
+    for (int frame = 0; frame < 2; ++frame) CollectDrawList(*eng, Whole(), list);
+    DrawList fresh;
+    CollectDrawList(*eng, Whole(), fresh);
+    ASSERT_EQ(list.batches.size(), fresh.batches.size());
+    for (size_t b = 0; b < fresh.batches.size(); ++b) {
+        const MeshBatch &kept = list.batches[b], &made = fresh.batches[b];
+        EXPECT_EQ(kept.mesh, made.mesh) << "batch " << b;
+        EXPECT_EQ(kept.transparent, made.transparent) << "batch " << b;
+        ASSERT_EQ(kept.instances.size(), made.instances.size()) << "batch " << b;
+        for (size_t i = 0; i < made.instances.size(); ++i) {
+            EXPECT_EQ(kept.instances[i].model, made.instances[i].model);
+            EXPECT_EQ(kept.instances[i].color, made.instances[i].color);
+        }
+    }
+    EXPECT_FALSE(list.batches.back().transparent) << "no see-through renderer is left";
+    EXPECT_EQ(Batch("box", false).instances.size(), 1u + 1000u);
+    // The grown wedge: its top middle (0, 0.5, 0) now stands 1 above its centre.
+    Vec3 top(Batch("wedge", false).instances.at(0).model * Vec4(0, 0.5f, 0, 1));
+    EXPECT_NEAR(glm::length(top - Vec3(1, 1.5f, 0)), 0, 1e-4f) << top.x << " " << top.y << " " << top.z;
+}
+
+TEST_F(DrawListTest, AViewLeavesOutOnlyWhatItCannotShow) {
+    // A camera at the origin looking along +Z: 60 degrees high, 540x960, so at 8 m it sees 2.6 m either
+    // side and 4.6 m up and down. The ground's top is at y = 0 over x, z in -10..10.
+    Object& eye = eng.scene().CreateObject("Eye");
+    auto* camera = eye.AddComponent<Camera>();
+    struct Case {
+        const char* name;
+        Vec3 at, size;
+        bool drawn;        // inside the view, even partly
+        bool shadowShown;  // its shadow (if it casts one) lands inside the view
+    };
+    const Case cases[] = {
+        {"in front", {0, 1, 8}, Vec3(1), true, true},
+        {"far to the right", {9, 1, 8}, Vec3(1), false, false},
+        {"behind the camera, shadow too", {0, 1, -6}, Vec3(1), false, false},
+        {"centre outside, reaching in", {4, 1, 8}, Vec3(6), true, false},
+        {"above the view, shadow in it", {0, 5.2f, 8}, Vec3(0.2f), false, true},
+    };
+    for (const Case& c : cases) {
+        Object& o = eng.scene().CreateObject(c.name);
+        o.transform.SetPosition(c.at);
+        auto* r = o.AddComponent<MeshRenderer>();
+        r->mesh = "sphere";
+        r->size = c.size;
+        r->castShadow = c.size.x < 5;  // the big one would shade the ground right under the camera
+    }
+    eng.Frames(1);
+    ViewPoint view = Whole();
+    view.viewProj = camera->projectionMatrix() * camera->viewMatrix();
+    DrawList culled, all;
+    CollectDrawList(*eng, view, culled);
+    CollectDrawList(*eng, Whole(), all);
+    auto drawn = [](const DrawList& l, Vec3 at) {
+        for (const MeshBatch& b : l.batches)
+            for (const MeshInstance& m : b.instances)
+                if (glm::length(Vec3(m.model[3]) - at) < 1e-4f) return true;
+        return false;
+    };
+    auto shaded = [](const DrawList& l, Vec3 at) {
+        for (const ShadowBlob& s : l.shadows)
+            if (std::abs(s.position.x - at.x) < 1e-4f && std::abs(s.position.z - at.z) < 1e-4f) return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(drawn(all, c.at)) << c.name;
+        EXPECT_EQ(drawn(culled, c.at), c.drawn) << c.name;
+        if (c.size.x < 5) {
+            EXPECT_TRUE(shaded(all, c.at)) << c.name;
+            EXPECT_EQ(shaded(culled, c.at), c.shadowShown) << c.name;
+        }
+    }
+    // The swarm runs from z = 0 to 1999 at x = 10: in view from about 29 m to the far plane at 1000.
+    size_t swarm = 0;
+    for (const MeshBatch& b : culled.batches)
+        for (const MeshInstance& m : b.instances) swarm += std::abs(m.model[3].x - 10) < 1e-4f;
+    EXPECT_GT(swarm, 900u);
+    EXPECT_LT(swarm, 1000u);
 }
 
 }  // namespace

@@ -1,0 +1,215 @@
+// The whole frame with the renderer's CPU side: the shipped game scene with level 1, N live projectiles
+// from the shipped template flying down the track in stacked sheets, in the game camera's view, drawn by
+// the GL renderer into a hidden window of SDL's offscreen driver. A timed iteration is one game frame
+// (0.02 s, so one physics step) including the renderer's scene walk, instance buffers and GL calls;
+// glFinish then runs off the clock, so the rasteriser threads' drawing is not counted. (Mesa's software
+// GL shades vertices inside the draw calls, on this thread: that part is counted, in the GL calls.)
+//   build/release/tools/render_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// WholeFrame/N counters, per frame: frame_ms (the whole frame), render_cpu_ms (the renderer's part),
+// gather_ms (of that, the draw list: scene walk, culling, shadow rays, instance data; the rest is GL
+// calls), draw_calls, mesh_draws (the instanced ones), instances (mesh instances drawn) and lost
+// (projectiles a piece of the level killed: should be 0). FrameBudget: max_projectiles_16ms, the most
+// projectiles whose median frame stays within 16.7 ms. RENDER_FRAME_BENCH_SHOT=prefix saves
+// prefix_N.png of one frame per N.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/app/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "game/firing/PrefabManager.h"
+#include "game/projectile/Projectile.h"
+#include "game/shell/Managers.h"
+#include "tools/bench/Laps.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr float kSpeed = 5.0f;      // the shipped forward speed
+constexpr int kFramesPerLap = 25;   // 2.5 units down the track, then back to the start
+constexpr int kWarmFrames = 5;      // first uploads and start handlers, off the clock
+// Sheets of columns across the track and rows along it, stacked above its gate and its destination.
+constexpr int kColumns = 16, kRows = 50;
+constexpr float kSpacing = 0.36f, kFirstZ = -1.0f, kFirstHeight = 3.0f, kLayerStep = 0.5f;
+
+// Passes the frame's render on to the GL renderer and keeps the time it took.
+class TimedRenderer : public engine::Renderer {
+public:
+    explicit TimedRenderer(engine::GlRenderer& gl) : _gl(gl) {}
+    void Render(engine::Engine& engine) override {
+        auto t0 = Clock::now();
+        _gl.Render(engine);
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        drawCalls += _gl.stats().drawCalls;
+        meshDraws += _gl.stats().meshDraws;
+        instances += static_cast<double>(_gl.stats().meshInstances);
+        gatherMs += _gl.stats().gatherMs;
+    }
+    void Reset() { seconds = drawCalls = meshDraws = instances = gatherMs = 0; }
+    double seconds = 0, drawCalls = 0, meshDraws = 0, instances = 0, gatherMs = 0;
+
+private:
+    engine::GlRenderer& _gl;
+};
+
+// The game scene of the shipped content with its managers and level 1, rendered offscreen.
+struct RenderedGame {
+    std::unique_ptr<engine::Engine> eng;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<TimedRenderer> timed;
+    std::vector<Projectile*> shots;
+
+    RenderedGame() {
+        engine::Log::SetQuiet(true);
+        // As headless runs do. (Animation phases still follow instance ids, which count on across boots.)
+        engine::Random::Seed(0);
+        auto data = fs::temp_directory_path() / "swarmshot-bench-render";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        eng = std::make_unique<engine::Engine>(engine::EngineConfig{SWARMSHOT_CONTENT_DIR, data, true});
+        engine::WindowConfig wc;
+        wc.offscreen = true;
+        wc.width = eng->config().screenWidth;
+        wc.height = eng->config().screenHeight;
+        std::string error;
+        window = engine::Window::Open(wc, error);
+        if (!window) throw std::runtime_error("no offscreen GL context: " + error);
+        timed = std::make_unique<TimedRenderer>(window->renderer());
+        eng->SetRenderer(timed.get());
+        eng->SetScreenSize(window->drawableWidth(), window->drawableHeight());
+        eng->LoadScene("scenes/Game.json");
+        eng->Frame(engine::Time::kHeadlessFrameTime);
+    }
+    ~RenderedGame() {
+        eng->SetRenderer(nullptr);
+        window.reset();  // the renderer's GL objects go while the context lives
+    }
+
+    // Layer by layer, flat sheets over level 1's track (x -3..3, z -1.5..21.5), clear of its pieces.
+    static engine::Vec3 StartOf(size_t i) {
+        const size_t perLayer = kColumns * kRows;
+        float x = (static_cast<float>(i % kColumns) - (kColumns - 1) / 2.0f) * kSpacing;
+        float z = kFirstZ + static_cast<float>(i / kColumns % kRows) * kSpacing;
+        return {x, kFirstHeight + kLayerStep * static_cast<float>(i / perLayer), z};
+    }
+    // Grows or shrinks the swarm to n projectiles from the game's own template, without gravity.
+    void SetCount(size_t n) {
+        while (shots.size() > n) {
+            shots.back()->gameObject().Destroy();
+            shots.pop_back();
+        }
+        while (shots.size() < n) {
+            engine::Object& spawn = eng->scene().CreateObject("Spawn");
+            spawn.transform.SetPosition(StartOf(shots.size()));
+            Projectile* p = Managers::Prefabs->SpawnProjectile(spawn.transform);
+            spawn.Destroy();
+            p->_rb->SetUseGravity(false);
+            shots.push_back(p);
+        }
+        Relaunch();
+        for (int f = 0; f < kWarmFrames; ++f) Frame();
+        Relaunch();
+    }
+    void Relaunch() {
+        for (size_t i = 0; i < shots.size(); ++i) {
+            shots[i]->transform().SetPosition(StartOf(i));
+            shots[i]->SetVelocity({0, 0, kSpeed});
+        }
+    }
+    void Frame() {
+        eng->Frame(0.02f);
+        glFinish();
+    }
+    size_t Live() const { return Managers::Prefabs->bulletParent()->children().size(); }
+};
+
+// Median whole-frame milliseconds over `frames` frames (glFinish between them, not counted).
+double MedianFrameMs(RenderedGame& g, int frames) {
+    std::vector<double> ms;
+    g.Relaunch();
+    for (int f = 0; f < frames; ++f) {
+        auto t0 = Clock::now();
+        g.eng->Frame(0.02f);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        glFinish();
+        if ((f + 1) % kFramesPerLap == 0) g.Relaunch();
+    }
+    std::nth_element(ms.begin(), ms.begin() + static_cast<long>(ms.size() / 2), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void WholeFrame(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    RenderedGame g;
+    g.SetCount(n);
+    if (const char* shot = std::getenv("RENDER_FRAME_BENCH_SHOT")) {
+        std::string error;
+        if (!g.window->SaveScreenshot(std::string(shot) + "_" + std::to_string(n) + ".png", error)) state.SkipWithError(error.c_str());
+    }
+    g.timed->Reset();
+    double frameSeconds = 0;
+    long frames = bench::RunLaps(state, kFramesPerLap, [&] {
+        auto t0 = Clock::now();
+        g.eng->Frame(0.02f);
+        frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }, [&] { g.Relaunch(); });
+    auto perFrame = [&](double total) { return total / static_cast<double>(frames); };
+    state.counters["frame_ms"] = perFrame(frameSeconds) * 1e3;
+    state.counters["render_cpu_ms"] = perFrame(g.timed->seconds) * 1e3;
+    state.counters["gather_ms"] = perFrame(g.timed->gatherMs);
+    state.counters["draw_calls"] = perFrame(g.timed->drawCalls);
+    state.counters["mesh_draws"] = perFrame(g.timed->meshDraws);
+    state.counters["instances"] = perFrame(g.timed->instances);
+    // Projectiles lost on the way (killed by a piece of the level): the sheets fly clear of them all.
+    state.counters["lost"] = static_cast<double>(n) - static_cast<double>(g.Live());
+}
+
+// The most projectiles whose median whole frame (over 30 frames) stays within 16.7 ms: doubling from
+// 1,000 until a probe fails, then bisection down to a step of 250.
+void FrameBudget(benchmark::State& state) {
+    constexpr double kBudgetMs = 1000.0 / 60.0;
+    constexpr size_t kStep = 250, kCeiling = 64000;
+    constexpr int kProbeFrames = 30;
+    double found = 0, probes = 0;
+    for (auto _ : state) {
+        RenderedGame g;
+        auto fits = [&](size_t n) {
+            g.SetCount(n);
+            ++probes;
+            return MedianFrameMs(g, kProbeFrames) <= kBudgetMs;
+        };
+        size_t good = 0, bad = 1000;
+        while (bad <= kCeiling && fits(bad)) good = bad, bad *= 2;
+        while (bad - good > kStep) {
+            size_t mid = (good + bad) / 2 / kStep * kStep;
+            if (fits(mid)) good = mid;
+            else bad = mid;
+        }
+        found += static_cast<double>(good);
+    }
+    state.counters["max_projectiles_16ms"] = found / static_cast<double>(state.iterations());
+    state.counters["probes"] = probes / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(WholeFrame)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(8000)->Arg(10000)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameBudget)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
