@@ -161,7 +161,12 @@ struct FieldTraits<MethodCall> {
 
 template <class E>
 struct FieldTraits<std::vector<E>> {
-    static std::string Expected() { return "a list of " + FieldTraits<E>::Expected(); }
+    static std::string Expected() {
+        // Appended rather than "..." + string: GCC 12's optimiser warns falsely on that form.
+        std::string s = "a list of ";
+        s += FieldTraits<E>::Expected();
+        return s;
+    }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) {
         if (!j.is_array()) throw FieldError("expected " + Expected() + ", got " + DescribeJson(j));
         std::vector<FieldValue> items;
