@@ -625,10 +625,14 @@ namespace {
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     std::uint32_t mask;
     bool hitTriggers;
+    bool levelOnly = false;
     NearestRay(const btVector3& from, const btVector3& to, std::uint32_t m, bool triggers)
         : ClosestRayResultCallback(from, to), mask(m), hitTriggers(triggers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        // Moving bodies out first, from the Bullet object alone: a swarm puts thousands along the ray.
+        if (levelOnly && !o->isStaticOrKinematicObject()) return false;
+        const Collider* c = ColliderOf(o);
         if (!c) return false;
         if (!(mask & Layers::Bit(c->gameObject().layer()))) return false;
         return hitTriggers || !c->isTrigger();
@@ -638,12 +642,22 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
                            QueryTriggers triggers) const {
+    return Cast(ray, maxDistance, layerMask, hit, triggers == QueryTriggers::Collide, false);
+}
+
+bool PhysicsWorld::RaycastLevel(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit) const {
+    return Cast(ray, maxDistance, layerMask, hit, false, true);
+}
+
+bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers,
+                        bool levelOnly) const {
     Vec3 dir = glm::length(ray.direction) > 0 ? glm::normalize(ray.direction) : Vec3(0, 0, 1);
     // Bullet needs an end point: "unlimited" reaches far past any level.
     float length = std::min(maxDistance, 1e5f);
     if (!(length > 0)) return false;
     btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
-    NearestRay cb(from, to, layerMask, triggers == QueryTriggers::Collide);
+    NearestRay cb(from, to, layerMask, hitTriggers);
+    cb.levelOnly = levelOnly;
     _world->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     hit.collider = ColliderOf(cb.m_collisionObject);

@@ -61,6 +61,9 @@ public:
     /// Triggers are hit unless told otherwise. A collider that contains the origin is not hit.
     bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,
                  QueryTriggers triggers = QueryTriggers::Collide) const;
+    /// The same against the level only: static colliders and kinematic bodies, no triggers, nothing that
+    /// physics moves (where a shadow lands: on the track, not on the swarm flying over it).
+    bool RaycastLevel(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit) const;
 
     /// One fixed step of dt seconds in frame `frame`: sync in, simulate, sync out, deliver events.
     void Step(float dt, long frame);
@@ -92,6 +95,7 @@ private:
 
     static std::uint64_t PairKey(const Collider& a, const Collider& b);
     static std::uint64_t PairKey(int idA, int idB);
+    bool Cast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers, bool levelOnly) const;
     std::shared_ptr<btCollisionShape> SharedSphere(float radius, float scale);
     void BuildShape(Collider& c);
     void AttachShapeToBody(Rigidbody& rb);

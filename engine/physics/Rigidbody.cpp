@@ -50,6 +50,11 @@ void Rigidbody::SetCollisionDetection(CollisionDetection mode) {
     if (_rb) Physics::World().RefreshBody(*this);
 }
 
+void Rigidbody::SetIsKinematic(bool on) {
+    _isKinematic = on;
+    if (_rb) Physics::World().RefreshBody(*this);
+}
+
 void Rigidbody::SetUseGravity(bool on) {
     _useGravity = on;
     if (_rb) Physics::World().RefreshBody(*this);

@@ -77,6 +77,7 @@ public:
     bool useGravity() const { return _useGravity; }
     void SetUseGravity(bool on);
     bool isKinematic() const { return _isKinematic; }
+    void SetIsKinematic(bool on);
     float mass() const { return _mass; }
     float drag() const { return _drag; }
     void SetDrag(float d) { _drag = d; }

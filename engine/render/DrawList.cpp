@@ -111,7 +111,7 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         Ray down{Vec3(model[3]), Vec3(0, -1, 0)};
         if (frustum && frustum->Outside(down.GetPoint(fadeReach * 0.5f), fadeReach * 0.5f + blobRadius * 1.5f + 0.01f)) continue;
         RaycastHit hit;
-        if (!engine.physics().Raycast(down, kShadowReach, Layers::kDefaultRaycast, hit, QueryTriggers::Ignore)) continue;
+        if (!engine.physics().RaycastLevel(down, kShadowReach, Layers::kDefaultRaycast, hit)) continue;
         float height = std::max(hit.distance - mesh->halfHeight * scale.y, 0.0f);
         float fade = 1 - std::min(height / kShadowFadeHeight, 1.0f);
         if (fade <= 0) continue;

@@ -10,21 +10,29 @@
 namespace bench {
 
 /// Runs step() once per iteration and relaunch() after every lapLength steps; returns the steps run.
-template <class Step, class Relaunch>
-long RunLaps(benchmark::State& state, int lapLength, Step step, Relaunch relaunch) {
+/// After each relaunch settle() runs once off the clock: the teleport back re-files every body in the
+/// broadphase at once, which is not flight. settle must not touch the benchmark's timer.
+template <class Step, class Relaunch, class Settle>
+long RunLaps(benchmark::State& state, int lapLength, Step step, Relaunch relaunch, Settle settle) {
     relaunch();
-    step();
+    settle();
     long steps = 0;
     for (auto _ : state) {
         step();
         if (++steps % lapLength == 0) {
             state.PauseTiming();
             relaunch();
-            step();  // the teleport back re-files every body in the broadphase at once: not flight, so not timed
+            settle();
             state.ResumeTiming();
         }
     }
     return steps;
+}
+
+/// The same, settling with one more step.
+template <class Step, class Relaunch>
+long RunLaps(benchmark::State& state, int lapLength, Step step, Relaunch relaunch) {
+    return RunLaps(state, lapLength, step, relaunch, step);
 }
 
 /// Puts a bare Bullet body back at p, flying along +Z at speed.

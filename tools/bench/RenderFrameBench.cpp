@@ -169,7 +169,7 @@ void WholeFrame(benchmark::State& state) {
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
-    }, [&] { g.Relaunch(); });
+    }, [&] { g.Relaunch(); }, [&] { g.Frame(); });
     auto perFrame = [&](double total) { return total / static_cast<double>(frames); };
     state.counters["frame_ms"] = perFrame(frameSeconds) * 1e3;
     state.counters["render_cpu_ms"] = perFrame(g.timed->seconds) * 1e3;

@@ -243,6 +243,25 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitOnTheMaskAndSkipsMaskedOutLayers) {
     }
 }
 
+// Shadows land on the level: a moving body on the way is passed through, a kinematic piece is not.
+TEST_F(PhysicsTest, LevelRaysPassThroughMovingBodiesAndStopAtPiecesAndFloors) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false);
+    Box("Zone", {0, 3, 0}, {2, 1, 2}, true);
+    Object& ball = Ball("Ball", {0, 1, 0}, {0, 0, 0});
+    eng.Frames(1);
+    const Ray down{{0, 5, 0}, {0, -1, 0}};
+    RaycastHit hit;
+    ASSERT_TRUE(eng->physics().Raycast(down, 20, Layers::kDefaultRaycast, hit, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.gameObject, &ball);
+    ASSERT_TRUE(eng->physics().RaycastLevel(down, 20, Layers::kDefaultRaycast, hit));
+    EXPECT_EQ(hit.gameObject->name(), "Floor");
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+    ball.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    eng.Frames(1);
+    ASSERT_TRUE(eng->physics().RaycastLevel(down, 20, Layers::kDefaultRaycast, hit));
+    EXPECT_EQ(hit.gameObject, &ball);
+}
+
 TEST_F(PhysicsTest, ContactsPointFromTheOtherColliderTowardsTheReceiver) {
     Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false);
     Object& ball = Ball("Ball", {0, 1, 0}, {0, 0, 0});
