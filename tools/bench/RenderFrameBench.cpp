@@ -137,14 +137,29 @@ struct RenderedGame {
     size_t Live() const { return Managers::Prefabs->bulletParent()->children().size(); }
 };
 
-// Median whole-frame milliseconds over `frames` frames (glFinish between them, not counted).
-double MedianFrameMs(RenderedGame& g, int frames) {
+// One frame's milliseconds: the whole of it, and the part in the renderer's GL calls (which on Mesa's
+// software GL include its vertex stage, run on this thread inside the draw calls).
+struct FrameTimes {
+    double wholeMs = 0, glMs = 0;
+};
+FrameTimes TimedFrame(RenderedGame& g) {
+    double render0 = g.timed->seconds, gather0 = g.timed->gatherMs;
+    auto t0 = Clock::now();
+    g.eng->Frame(0.02f);
+    FrameTimes t;
+    t.wholeMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    t.glMs = (g.timed->seconds - render0) * 1e3 - (g.timed->gatherMs - gather0);
+    return t;
+}
+
+// Median milliseconds over `frames` frames (glFinish between them, not counted): of the whole frame, or
+// of the frame without the renderer's GL calls.
+double MedianFrameMs(RenderedGame& g, int frames, bool withGl) {
     std::vector<double> ms;
     g.Relaunch();
     for (int f = 0; f < frames; ++f) {
-        auto t0 = Clock::now();
-        g.eng->Frame(0.02f);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        FrameTimes t = TimedFrame(g);
+        ms.push_back(withGl ? t.wholeMs : t.wholeMs - t.glMs);
         glFinish();
         if ((f + 1) % kFramesPerLap == 0) g.Relaunch();
     }
@@ -161,19 +176,24 @@ void WholeFrame(benchmark::State& state) {
         if (!g.window->SaveScreenshot(std::string(shot) + "_" + std::to_string(n) + ".png", error)) state.SkipWithError(error.c_str());
     }
     g.timed->Reset();
-    double frameSeconds = 0;
+    double frameMs = 0, glMs = 0, renderSeconds = 0, gatherMs = 0;
     long frames = bench::RunLaps(state, kFramesPerLap, [&] {
-        auto t0 = Clock::now();
-        g.eng->Frame(0.02f);
-        frameSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        double render0 = g.timed->seconds, gather0 = g.timed->gatherMs;
+        FrameTimes t = TimedFrame(g);
+        frameMs += t.wholeMs;
+        glMs += t.glMs;
+        renderSeconds += g.timed->seconds - render0;
+        gatherMs += g.timed->gatherMs - gather0;
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
     }, [&] { g.Relaunch(); }, [&] { g.Frame(); });
     auto perFrame = [&](double total) { return total / static_cast<double>(frames); };
-    state.counters["frame_ms"] = perFrame(frameSeconds) * 1e3;
-    state.counters["render_cpu_ms"] = perFrame(g.timed->seconds) * 1e3;
-    state.counters["gather_ms"] = perFrame(g.timed->gatherMs);
+    state.counters["frame_ms"] = perFrame(frameMs);
+    state.counters["render_cpu_ms"] = perFrame(renderSeconds) * 1e3;
+    state.counters["gather_ms"] = perFrame(gatherMs);
+    state.counters["gl_ms"] = perFrame(glMs);
+    state.counters["frame_without_gl_ms"] = perFrame(frameMs - glMs);
     state.counters["draw_calls"] = perFrame(g.timed->drawCalls);
     state.counters["mesh_draws"] = perFrame(g.timed->meshDraws);
     state.counters["instances"] = perFrame(g.timed->instances);
@@ -187,24 +207,27 @@ void FrameBudget(benchmark::State& state) {
     constexpr double kBudgetMs = 1000.0 / 60.0;
     constexpr size_t kStep = 250, kCeiling = 64000;
     constexpr int kProbeFrames = 30;
-    double found = 0, probes = 0;
+    double found[2] = {0, 0}, probes = 0;
     for (auto _ : state) {
         RenderedGame g;
-        auto fits = [&](size_t n) {
-            g.SetCount(n);
-            ++probes;
-            return MedianFrameMs(g, kProbeFrames) <= kBudgetMs;
-        };
-        size_t good = 0, bad = 1000;
-        while (bad <= kCeiling && fits(bad)) good = bad, bad *= 2;
-        while (bad - good > kStep) {
-            size_t mid = (good + bad) / 2 / kStep * kStep;
-            if (fits(mid)) good = mid;
-            else bad = mid;
+        for (int withGl = 0; withGl < 2; ++withGl) {
+            auto fits = [&](size_t n) {
+                g.SetCount(n);
+                ++probes;
+                return MedianFrameMs(g, kProbeFrames, withGl == 1) <= kBudgetMs;
+            };
+            size_t good = 0, bad = 1000;
+            while (bad <= kCeiling && fits(bad)) good = bad, bad *= 2;
+            while (bad - good > kStep) {
+                size_t mid = (good + bad) / 2 / kStep * kStep;
+                if (fits(mid)) good = mid;
+                else bad = mid;
+            }
+            found[withGl] += static_cast<double>(good);
         }
-        found += static_cast<double>(good);
     }
-    state.counters["max_projectiles_16ms"] = found / static_cast<double>(state.iterations());
+    state.counters["max_projectiles_16ms"] = found[1] / static_cast<double>(state.iterations());
+    state.counters["max_projectiles_16ms_without_gl"] = found[0] / static_cast<double>(state.iterations());
     state.counters["probes"] = probes / static_cast<double>(state.iterations());
 }
 
