@@ -2,8 +2,6 @@
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
-#include <algorithm>
-
 namespace engine {
 
 namespace {
@@ -19,13 +17,6 @@ btBroadphaseProxy* BatchingBroadphase::createProxy(const btVector3& aabbMin, con
     btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
     m_deferedcollide = false;
     _added = true;
-    // Bodies made in one place (a gate's clones) have near-equal boxes, and the tree's insertion
-    // heuristic stacks such leaves into one long chain, so each insertion walks further. Rebuilding the
-    // dynamic tree whenever it has taken a quarter more leaves keeps insertions at tree depth.
-    if (++_insertedSinceRebuild > std::max(256, m_sets[0].m_leaves / 4)) {
-        m_sets[0].optimizeTopDown(2);
-        _insertedSinceRebuild = 0;
-    }
     return proxy;
 }
 

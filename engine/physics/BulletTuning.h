@@ -20,7 +20,6 @@ public:
 
 private:
     bool _added = false;  // bodies joined since the last pair pass
-    int _insertedSinceRebuild = 0;
 };
 
 /// Sphere against box by the closed form instead of the general convex solver (Bullet leaves it off by

@@ -11,6 +11,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletTuning.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tools/bench/Laps.h"
@@ -78,10 +79,12 @@ void OurLayer(benchmark::State& state) {
     state.counters["entries/step"] = benchmark::Counter(static_cast<double>(EntryCounter::entries) / static_cast<double>(step));
 }
 
+// Set up as our layer sets Bullet up (engine/physics/BulletTuning.h).
 void BareBullet(benchmark::State& state) {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
+    engine::UseSphereBoxContacts(dispatcher);
+    engine::BatchingBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setGravity(btVector3(0, -9.81f, 0));
@@ -107,6 +110,7 @@ void BareBullet(benchmark::State& state) {
         b->setFlags(b->getFlags() | BT_DISABLE_WORLD_GRAVITY);
         b->setGravity(btVector3(0, 0, 0));
         b->setAngularFactor(btVector3(0, 0, 0));
+        engine::TuneBody(*b);
         world.addRigidBody(b.get(), projectileGroup, triggerGroup);  // projectiles never meet each other
         bodies.push_back(std::move(b));
     }
