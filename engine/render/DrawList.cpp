@@ -17,6 +17,9 @@ namespace {
 
 constexpr float kShadowReach = 30;    // metres below an object that a shadow still lands
 constexpr float kShadowFadeHeight = 6;  // the shadow fades out over this height above the surface
+// A shadow's ray is cast again once its caster has moved this far or this many frames have passed.
+constexpr float kShadowRecastDistance = 0.2f;
+constexpr long kShadowRecastFrames = 3;
 
 // The six planes of a GL clip-space view, pointing inwards, each with a unit normal.
 struct Frustum {
@@ -110,12 +113,30 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         const float blobRadius = 0.55f * std::max(scale.x, scale.z);
         Ray down{Vec3(model[3]), Vec3(0, -1, 0)};
         if (frustum && frustum->Outside(down.GetPoint(fadeReach * 0.5f), fadeReach * 0.5f + blobRadius * 1.5f + 0.01f)) continue;
-        RaycastHit hit;
-        if (!engine.physics().RaycastLevel(down, kShadowReach, Layers::kDefaultRaycast, hit)) continue;
-        float height = std::max(hit.distance - mesh->halfHeight * scale.y, 0.0f);
+        // A ray per shadow per frame is most of the cost of a swarm: a shadow whose caster has moved only a
+        // little since its last ray, a few frames ago, slides its last hit along the surface it found.
+        MeshRenderer::ShadowCast& cast = r->_shadowCast;
+        const long frameNow = engine.time().frameCount;
+        const Vec3 moved = down.origin - cast.from;
+        if (frameNow - cast.frame > kShadowRecastFrames || frameNow < cast.frame ||
+            glm::dot(moved, moved) > kShadowRecastDistance * kShadowRecastDistance) {
+            RaycastHit hit;
+            cast.hit = engine.physics().RaycastLevel(down, kShadowReach, Layers::kDefaultRaycast, hit);
+            cast.from = down.origin;
+            cast.point = hit.point;
+            cast.normal = hit.normal;
+            cast.frame = frameNow;
+        }
+        if (!cast.hit) continue;
+        const Vec3 slide = down.origin - cast.from;  // zero after a fresh ray
+        Vec3 point = cast.point + Vec3(slide.x, 0, slide.z);
+        if (cast.normal.y > 0.1f) point.y -= (cast.normal.x * slide.x + cast.normal.z * slide.z) / cast.normal.y;
+        const float distance = down.origin.y - point.y;
+        if (distance < 0) continue;
+        float height = std::max(distance - mesh->halfHeight * scale.y, 0.0f);
         float fade = 1 - std::min(height / kShadowFadeHeight, 1.0f);
         if (fade <= 0) continue;
-        out.shadows.push_back({hit.point + hit.normal * 0.01f, hit.normal, blobRadius * (0.6f + 0.4f * fade), 0.32f * fade});
+        out.shadows.push_back({point + cast.normal * 0.01f, cast.normal, blobRadius * (0.6f + 0.4f * fade), 0.32f * fade});
     }
     for (auto& b : out.seeThrough) out.batches.push_back(std::move(b));
     out.seeThrough.clear();

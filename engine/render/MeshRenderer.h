@@ -68,6 +68,17 @@ private:
     mutable Mat4 _pose{1};
     mutable Vec3 _poseSize{1}, _poseCenter{0}, _poseRotation{0};
     mutable bool _poseValid = false;
+
+public:
+    /// The draw list's memory of this renderer's last shadow ray (see DrawList.cpp).
+    struct ShadowCast {
+        Vec3 from{0};
+        Vec3 point{0};
+        Vec3 normal{0, 1, 0};
+        long frame = -1000;
+        bool hit = false;
+    };
+    mutable ShadowCast _shadowCast;
 };
 
 }  // namespace engine

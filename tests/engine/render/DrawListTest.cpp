@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
@@ -131,6 +132,36 @@ TEST_F(DrawListTest, RoundShapesFarAwayForTheirSizeDrawCoarse) {
     EXPECT_EQ(fine, 32u + 2u);
     EXPECT_EQ(coarse, 2000u - 32u + 1u);
     EXPECT_EQ(far.InstanceCount(), list.InstanceCount());
+}
+
+// A shadow's ray is not cast every frame: between rays the blob slides with its caster, and a step up
+// below it shows within a few frames.
+TEST_F(DrawListTest, AMovingShadowFollowsItsCasterAndFindsAStepUpWithinAFewFrames) {
+    Object& step = eng.scene().CreateObject("Step");
+    step.transform.SetPosition({-5.75f, 0.25f, 0});  // its top at 0.5, from x = -6.5 to -5
+    step.AddComponent<BoxCollider>()->SetSize({1.5f, 0.5f, 2});
+    Object& caster = eng.scene().CreateObject("Caster");
+    caster.transform.SetPosition({-4.55f, 2, 0});
+    caster.AddComponent<MeshRenderer>()->castShadow = true;
+    caster.GetComponent<MeshRenderer>()->mesh = "sphere";
+    auto blobUnder = [&](DrawList& l) -> const ShadowBlob* {
+        for (const ShadowBlob& b : l.shadows)
+            if (std::abs(b.position.x - caster.transform.position().x) < 1e-3f && std::abs(b.position.z) < 1e-3f) return &b;
+        return nullptr;
+    };
+    int framesOnTheFloor = 0;
+    for (int f = 0; f < 12; ++f) {  // 0.1 a frame, over the step's edge at x = -5
+        caster.transform.SetPosition(caster.transform.position() + Vec3(-0.1f, 0, 0));
+        eng.Frames(1);
+        DrawList l;
+        CollectDrawList(*eng, Whole(), l);
+        const ShadowBlob* b = blobUnder(l);
+        ASSERT_NE(b, nullptr) << "frame " << f;
+        if (caster.transform.position().x > -5) EXPECT_NEAR(b->position.y, 0.01f, 1e-3f) << "on the floor, frame " << f;
+        else if (b->position.y < 0.25f) ++framesOnTheFloor;
+        else EXPECT_NEAR(b->position.y, 0.51f, 1e-3f);
+    }
+    EXPECT_LE(framesOnTheFloor, 3) << "the step shows within a few frames";
 }
 
 TEST_F(DrawListTest, AnUnknownMeshIsSaidOnceAndSkipped) {
