@@ -75,7 +75,12 @@ void OurGame(benchmark::State& state) {
     relaunch();
     eng.Frame(0);
     EntryCounter::entries = 0;
-    long frames = bench::RunLaps(state, kFramesPerLap, [&] { eng.Frame(0.02f); }, relaunch);
+    // The settling frame after a relaunch is off the clock, so its entries are not counted either.
+    long frames = bench::RunLaps(state, kFramesPerLap, [&] { eng.Frame(0.02f); }, relaunch, [&] {
+        long counted = EntryCounter::entries;
+        eng.Frame(0.02f);
+        EntryCounter::entries = counted;
+    });
     state.counters["entries/frame"] = static_cast<double>(EntryCounter::entries) / static_cast<double>(frames);
 }
 
@@ -101,16 +106,9 @@ void BareBullet(benchmark::State& state, bool tuned) {
     floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(kFloorAt.x, kFloorAt.y, kFloorAt.z)));
     world.addCollisionObject(&floor, 1, projectiles);
     btBoxShape slab(btVector3(kTriggerSize.x / 2, kTriggerSize.y / 2, kTriggerSize.z / 2));
-    std::vector<std::unique_ptr<btCollisionObject>> triggers;
-    for (int k = 0; k < kTriggers; ++k) {
-        auto t = std::make_unique<btCollisionObject>();
-        t->setCollisionShape(&slab);
-        engine::Vec3 p = TriggerAt(k);
-        t->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-        t->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world.addCollisionObject(t.get(), 1 << 2, projectiles);
-        triggers.push_back(std::move(t));
-    }
+    std::vector<engine::Vec3> at;
+    for (int k = 0; k < kTriggers; ++k) at.push_back(TriggerAt(k));
+    auto triggers = bench::AddTriggerSlabs(world, slab, at, 1 << 2, projectiles);
     btSphereShape ball(kRadius);
     btVector3 inertia;
     ball.calculateLocalInertia(1, inertia);

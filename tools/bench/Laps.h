@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace bench {
@@ -33,6 +36,22 @@ long RunLaps(benchmark::State& state, int lapLength, Step step, Relaunch relaunc
 template <class Step, class Relaunch>
 long RunLaps(benchmark::State& state, int lapLength, Step step, Relaunch relaunch) {
     return RunLaps(state, lapLength, step, relaunch, step);
+}
+
+/// Static trigger slabs of one shape in a bare Bullet world, one at each of `at`.
+template <class Positions>
+std::vector<std::unique_ptr<btCollisionObject>> AddTriggerSlabs(btCollisionWorld& world, btCollisionShape& slab,
+                                                                const Positions& at, int group, int mask) {
+    std::vector<std::unique_ptr<btCollisionObject>> triggers;
+    for (engine::Vec3 p : at) {
+        auto t = std::make_unique<btCollisionObject>();
+        t->setCollisionShape(&slab);
+        t->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        t->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        world.addCollisionObject(t.get(), group, mask);
+        triggers.push_back(std::move(t));
+    }
+    return triggers;
 }
 
 /// Puts a bare Bullet body back at p, flying along +Z at speed.

@@ -75,7 +75,12 @@ void OurLayer(benchmark::State& state) {
     eng.Frame(0);  // first-frame handlers
     long frame = 1;
     EntryCounter::entries = 0;
-    long step = bench::RunLaps(state, kStepsPerLap, [&] { eng.physics().Step(0.02f, frame++); }, relaunch);
+    // The settling step after a relaunch is off the clock, so its entries are not counted either.
+    long step = bench::RunLaps(state, kStepsPerLap, [&] { eng.physics().Step(0.02f, frame++); }, relaunch, [&] {
+        long counted = EntryCounter::entries;
+        eng.physics().Step(0.02f, frame++);
+        EntryCounter::entries = counted;
+    });
     state.counters["entries/step"] = benchmark::Counter(static_cast<double>(EntryCounter::entries) / static_cast<double>(step));
 }
 
@@ -91,16 +96,9 @@ void BareBullet(benchmark::State& state) {
     const int projectileGroup = 1 << 8, triggerGroup = 1;
 
     btBoxShape slab(btVector3(kTriggerSize.x / 2, kTriggerSize.y / 2, kTriggerSize.z / 2));
-    std::vector<std::unique_ptr<btCollisionObject>> triggers;
-    for (int k = 0; k < kTriggers; ++k) {
-        auto t = std::make_unique<btCollisionObject>();
-        t->setCollisionShape(&slab);
-        engine::Vec3 p = TriggerAt(k);
-        t->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-        t->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        world.addCollisionObject(t.get(), triggerGroup, projectileGroup);
-        triggers.push_back(std::move(t));
-    }
+    std::vector<engine::Vec3> at;
+    for (int k = 0; k < kTriggers; ++k) at.push_back(TriggerAt(k));
+    auto triggers = bench::AddTriggerSlabs(world, slab, at, triggerGroup, projectileGroup);
     btSphereShape ball(kRadius);
     btVector3 inertia;
     ball.calculateLocalInertia(1, inertia);

@@ -46,21 +46,29 @@ constexpr int kWarmFrames = 5;      // first uploads and start handlers, off the
 constexpr int kColumns = 16, kRows = 50;
 constexpr float kSpacing = 0.36f, kFirstZ = -1.0f, kFirstHeight = 3.0f, kLayerStep = 0.5f;
 
-// Passes the frame's render on to the GL renderer and keeps the time it took.
+// What the renderer did in one frame.
+struct RenderFigures {
+    double ms = 0, gatherMs = 0, drawCalls = 0, meshDraws = 0, instances = 0;
+    RenderFigures& operator+=(const RenderFigures& o) {
+        ms += o.ms, gatherMs += o.gatherMs, drawCalls += o.drawCalls, meshDraws += o.meshDraws, instances += o.instances;
+        return *this;
+    }
+};
+
+// Passes the frame's render on to the GL renderer and keeps what the last one took.
 class TimedRenderer : public engine::Renderer {
 public:
     explicit TimedRenderer(engine::GlRenderer& gl) : _gl(gl) {}
     void Render(engine::Engine& engine) override {
         auto t0 = Clock::now();
         _gl.Render(engine);
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        drawCalls += _gl.stats().drawCalls;
-        meshDraws += _gl.stats().meshDraws;
-        instances += static_cast<double>(_gl.stats().meshInstances);
-        gatherMs += _gl.stats().gatherMs;
+        last.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        last.gatherMs = _gl.stats().gatherMs;
+        last.drawCalls = _gl.stats().drawCalls;
+        last.meshDraws = _gl.stats().meshDraws;
+        last.instances = static_cast<double>(_gl.stats().meshInstances);
     }
-    void Reset() { seconds = drawCalls = meshDraws = instances = gatherMs = 0; }
-    double seconds = 0, drawCalls = 0, meshDraws = 0, instances = 0, gatherMs = 0;
+    RenderFigures last;
 
 private:
     engine::GlRenderer& _gl;
@@ -140,15 +148,17 @@ struct RenderedGame {
 // One frame's milliseconds: the whole of it, and the part in the renderer's GL calls (which on Mesa's
 // software GL include its vertex stage, run on this thread inside the draw calls).
 struct FrameTimes {
-    double wholeMs = 0, glMs = 0;
+    double wholeMs = 0;
+    RenderFigures render;
+    double glMs() const { return render.ms - render.gatherMs; }
 };
 FrameTimes TimedFrame(RenderedGame& g) {
-    double render0 = g.timed->seconds, gather0 = g.timed->gatherMs;
+    g.timed->last = {};
     auto t0 = Clock::now();
     g.eng->Frame(0.02f);
     FrameTimes t;
     t.wholeMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-    t.glMs = (g.timed->seconds - render0) * 1e3 - (g.timed->gatherMs - gather0);
+    t.render = g.timed->last;
     return t;
 }
 
@@ -159,7 +169,7 @@ double MedianFrameMs(RenderedGame& g, int frames, bool withGl) {
     g.Relaunch();
     for (int f = 0; f < frames; ++f) {
         FrameTimes t = TimedFrame(g);
-        ms.push_back(withGl ? t.wholeMs : t.wholeMs - t.glMs);
+        ms.push_back(withGl ? t.wholeMs : t.wholeMs - t.glMs());
         glFinish();
         if ((f + 1) % kFramesPerLap == 0) g.Relaunch();
     }
@@ -175,28 +185,26 @@ void WholeFrame(benchmark::State& state) {
         std::string error;
         if (!g.window->SaveScreenshot(std::string(shot) + "_" + std::to_string(n) + ".png", error)) state.SkipWithError(error.c_str());
     }
-    g.timed->Reset();
-    double frameMs = 0, glMs = 0, renderSeconds = 0, gatherMs = 0;
+    double frameMs = 0, glMs = 0;
+    RenderFigures render;  // of the timed frames only
     long frames = bench::RunLaps(state, kFramesPerLap, [&] {
-        double render0 = g.timed->seconds, gather0 = g.timed->gatherMs;
         FrameTimes t = TimedFrame(g);
         frameMs += t.wholeMs;
-        glMs += t.glMs;
-        renderSeconds += g.timed->seconds - render0;
-        gatherMs += g.timed->gatherMs - gather0;
+        glMs += t.glMs();
+        render += t.render;
         state.PauseTiming();
         glFinish();
         state.ResumeTiming();
     }, [&] { g.Relaunch(); }, [&] { g.Frame(); });
     auto perFrame = [&](double total) { return total / static_cast<double>(frames); };
     state.counters["frame_ms"] = perFrame(frameMs);
-    state.counters["render_cpu_ms"] = perFrame(renderSeconds) * 1e3;
-    state.counters["gather_ms"] = perFrame(gatherMs);
+    state.counters["render_cpu_ms"] = perFrame(render.ms);
+    state.counters["gather_ms"] = perFrame(render.gatherMs);
     state.counters["gl_ms"] = perFrame(glMs);
     state.counters["frame_without_gl_ms"] = perFrame(frameMs - glMs);
-    state.counters["draw_calls"] = perFrame(g.timed->drawCalls);
-    state.counters["mesh_draws"] = perFrame(g.timed->meshDraws);
-    state.counters["instances"] = perFrame(g.timed->instances);
+    state.counters["draw_calls"] = perFrame(render.drawCalls);
+    state.counters["mesh_draws"] = perFrame(render.meshDraws);
+    state.counters["instances"] = perFrame(render.instances);
     // Projectiles lost on the way (killed by a piece of the level): the sheets fly clear of them all.
     state.counters["lost"] = static_cast<double>(n) - static_cast<double>(g.Live());
 }
