@@ -10,6 +10,7 @@
 #include "engine/physics/BulletTuning.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -155,15 +156,14 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::SharedSphere(float radius, float
 
 void PhysicsWorld::BuildShape(Collider& c) {
     c._wrapper.reset();
-    std::unique_ptr<btCollisionShape> own = c.CreateShape();
-    if (c._center == Vec3(0) && own->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c); sphere && c._center == Vec3(0)) {
         // Thousands of projectiles share one sphere: one shape read stays in the cache for all of them.
         c._appliedScale = c.transform().lossyScale();
         Vec3 s = glm::abs(c._appliedScale);
-        c._shape = SharedSphere(static_cast<btSphereShape*>(own.get())->getRadius(), std::max({s.x, s.y, s.z}));
+        c._shape = SharedSphere(std::abs(sphere->radius()), std::max({s.x, s.y, s.z}));
         return;
     }
-    c._shape = std::move(own);
+    c._shape = c.CreateShape();
     if (c._center != Vec3(0)) {
         auto compound = std::make_unique<btCompoundShape>(false, 1);
         compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c._center)), c._shape.get());

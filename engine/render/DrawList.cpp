@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <unordered_map>
 
 #include "engine/app/Engine.h"
 #include "engine/physics/Layers.h"
@@ -40,12 +39,6 @@ struct Frustum {
     }
 };
 
-// The farthest vertex from the mesh's origin: its bounding sphere in its own space.
-float BoundingRadius(const MeshData& mesh) {
-    float r2 = 0;
-    for (const Vec3& p : mesh.positions) r2 = std::max(r2, glm::dot(p, p));
-    return std::sqrt(r2);
-}
 
 void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
     const Scene& running = engine.scene();
@@ -66,11 +59,8 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         const MeshData* mesh = nullptr;
         bool clear = false;
         MeshBatch* batch = nullptr;
-        float radius = 0;  // the mesh's bounding radius
     } recent[4];
     size_t nextRecent = 0;
-    static std::unordered_map<std::uint64_t, float> radii;  // by serial: a freed tube's address can come back
-    if (radii.size() > 4096) radii.clear();  // tubes rebuilt as their line moves each take a new serial
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (&r->scene() != &running || !r->isActiveAndEnabled() || r->color.a <= 0) continue;
         const MeshData* mesh = r->Resolve();
@@ -81,9 +71,8 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         if (mesh->coarse && size < view.coarseBelow * glm::length(Vec3(model[3]) - view.position)) mesh = mesh->coarse;
         const bool clear = r->color.a < 1;
         MeshBatch* batch = nullptr;
-        float radius = 0;
         for (const Recent& e : recent)
-            if (e.mesh == mesh && e.clear == clear) batch = e.batch, radius = e.radius;
+            if (e.mesh == mesh && e.clear == clear) batch = e.batch;
         if (!batch) {
             auto& index = clear ? out.clearIndex : out.opaqueIndex;
             auto& list = clear ? out.seeThrough : out.batches;
@@ -99,13 +88,10 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
             // Pointers into a list stay good until it grows: forget them all when it does.
             if (added)
                 for (Recent& e : recent) e = {};
-            auto [known, first] = radii.try_emplace(mesh->serial, 0.0f);
-            if (first) known->second = BoundingRadius(*mesh);
-            radius = known->second;
-            recent[nextRecent++ % std::size(recent)] = {mesh, clear, batch, radius};
+            recent[nextRecent++ % std::size(recent)] = {mesh, clear, batch};
         }
         // The axes' combined length bounds how far the matrix can stretch a point, shear and all.
-        if (!frustum || !frustum->Outside(Vec3(model[3]), radius * glm::length(scale))) batch->instances.push_back({model, r->color});
+        if (!frustum || !frustum->Outside(Vec3(model[3]), mesh->boundingRadius * glm::length(scale))) batch->instances.push_back({model, r->color});
         if (!r->castShadow) continue;
         // A shadow fades out within this drop, so one from off screen can't land on it (the ray itself
         // keeps its full reach: a shorter one moves hit points by a rounding step, and so pixels).

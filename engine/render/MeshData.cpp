@@ -1,5 +1,6 @@
 #include "engine/render/MeshData.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -21,6 +22,7 @@ public:
     Builder() { mesh.serial = ++g_serial; }
 
     std::uint32_t Vertex(Vec3 p, Vec3 n) {
+        mesh.boundingRadius = std::max(mesh.boundingRadius, glm::length(p));
         mesh.positions.push_back(p);
         mesh.normals.push_back(glm::normalize(n));
         return static_cast<std::uint32_t>(mesh.positions.size() - 1);

@@ -22,6 +22,8 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
     /// Half the height of the shape's bounds, for blob shadows under it.
     float halfHeight = 0.5f;
+    /// The farthest vertex from the origin: the shape's bounding sphere, for culling.
+    float boundingRadius = 0;
     /// Drawn from both sides (open or flat shapes).
     bool twoSided = false;
     /// A cheaper version for when the shape is small on screen (thousands of projectiles), or null.
