@@ -12,6 +12,9 @@ public:
     engine::Vec3 PointerWorldPoint() const;
     /// The point of the segment nearest to p (end points read anew on every call).
     engine::Vec3 ClampToLine(engine::Vec3 p) const;
+    /// The segment's end points as authored.
+    engine::Transform* startPoint() const { return _startPoint; }
+    engine::Transform* endPoint() const { return _endPoint; }
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
