@@ -198,7 +198,8 @@ private:
             Fail(path, std::string("pose: ") + e.what());
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            // Range-checked as a 64-bit number before it is narrowed: 2^40 must not wrap into 0..31.
+            if (!j["layer"].is_number_integer() || j["layer"].get<std::int64_t>() < 0 || j["layer"].get<std::int64_t>() > 31)
                 Fail(path, "\"layer\" must be an integer from 0 to 31, got " + DescribeJson(j["layer"]));
             node.layer = j["layer"].get<int>();
         }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <type_traits>
 
@@ -16,13 +17,17 @@ bool ParseNumber(const std::string& s, T& out) {
         char* end = nullptr;
         errno = 0;
         double v = std::strtod(s.c_str(), &end);
-        if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+        if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
         out = static_cast<T>(v);
         return true;
     } else
 #endif
     {
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        if constexpr (std::is_floating_point_v<T>) {
+            // from_chars reads "nan" and "inf": no option has a use for them.
+            if (!std::isfinite(out)) return false;
+        }
         return ec == std::errc() && p == s.data() + s.size();
     }
 }

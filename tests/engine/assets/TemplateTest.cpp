@@ -174,6 +174,8 @@ TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
         {"bad data asset", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_spawn": "templates/Data.json" } ] })",
          {"unknown data asset type \"NoSuchAsset\""}},
         {"duplicate id", R"({ "name": "A", "id": "x", "children": [ { "name": "B", "id": "x" } ] })", {"A/B", "\"x\" is used twice"}},
+        // 2^40 + 1 would wrap to layer 1 if narrowed before its range test.
+        {"layer out of range", R"({ "name": "A", "layer": 1099511627777 })", {"A", "from 0 to 31"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
