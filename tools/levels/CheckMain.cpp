@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "tools/levels/LevelChecker.h"
 
 int main(int argc, char** argv) {
@@ -18,10 +19,32 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Every level is played at three screen sizes: keep the engine's notes and show only its errors.
+    engine::Log::SetQuiet(true);
+    engine::Log::AddListener([](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Error) std::fprintf(stderr, "level_check: %.*s\n", static_cast<int>(m.size()), m.data());
+    });
     engine::Resources resources(content);
     std::vector<levels::Finding> findings;
     if (files.empty()) findings = levels::CheckLevelSet(resources);
+    // A named file that is a level of the cycle is also played as the game shows it; any other is checked
+    // as a file only.
+    levels::LevelSet set;
+    if (!files.empty()) {
+        try {
+            set = levels::ReadLevelSet(resources);
+        } catch (const engine::ContentError&) {
+        }
+    }
     for (const auto& file : files) {
+        int number = 0;
+        for (int n = 1; n <= set.totalLevels && !number; ++n)
+            if (set.PathOf(n) == file) number = n;
+        if (number) {
+            for (auto& f : levels::CheckPlayedLevel(resources, set, number)) findings.push_back(std::move(f));
+            continue;
+        }
+        std::fprintf(stderr, "level_check: %s is not a level of the cycle: what the player sees is not checked\n", file.c_str());
         try {
             for (auto& f : levels::CheckLevel(*resources.LoadTemplate(file), file)) findings.push_back(std::move(f));
         } catch (const engine::ContentError& e) {
