@@ -235,6 +235,8 @@ TEST(LevelChecker, WhatThePlayerSeesAndTouchesIsMeasuredAsTheGameShowsIt) {
         {"GateOffFrameLevel.json", true, "Level_1/FarGate", "the gate is out of frame at 540x1170 (9:19.5): 23 px past the right edge"},
         // The piece is in view where it stands; the end of its segment is not.
         {"SliderEndOffFrameLevel.json", true, "Level_1/Slider", "the ground the draggable piece can cover is out of frame at "},
+        // A long rotator near the edge: in view as authored, not over a full turn.
+        {"RotatorTurnOffFrameLevel.json", true, "Level_1/Rotator", "the ground the draggable piece can cover is out of frame at 540x"},
         {"SmallTouchTargetLevel.json", false, "Level_1/Slider", "the touch target (the piece's collider) is 38 px across at 540x960"},
         {"BarePortalsLevel.json", false, "Level_1/Portal", "the portal has nothing drawn on it or under it"},
         {"RingWithoutSpriteLevel.json", false, "Level_1/Slider/Ring/Border", "InteractableCanvas._border: the ring's image has no sprite"},
