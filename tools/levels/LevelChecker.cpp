@@ -512,7 +512,9 @@ std::vector<Finding> CheckLevelSet(engine::Resources& resources) {
 std::vector<std::string> UncheckedRules() {
     // Jump arcs are checked along the tween's parabola through the take-off and landing points; a mesh
     // trigger's depth is not measured.
-    return {"the depth of mesh-collider triggers"};
+    return {"the depth of mesh-collider triggers",
+            "the HUD's band over the top of the screen (the frame rule keeps only its margin clear there)",
+            "whether a ring sprite that is not a built-in shape names a picture that exists"};
 }
 
 }  // namespace levels

@@ -463,23 +463,24 @@ std::vector<Finding> CheckPressCatcher(engine::Resources& resources) {
         out.push_back({kGameScene, "", e.what()});
         return out;
     }
-    auto ints = [](const engine::FieldValue* v) {
-        std::vector<int> list;
-        if (const auto* items = v ? std::get_if<std::vector<engine::FieldValue>>(&v->v) : nullptr)
-            for (const auto& item : *items) {
-                if (const auto* i = std::get_if<int>(&item.v)) list.push_back(*i);
-                else if (const auto* pair = std::get_if<Vec2>(&item.v)) list.push_back(static_cast<int>(pair->x) * 32 + static_cast<int>(pair->y));
-            }
-        return list;
+    auto items = [](const engine::FieldValue* v) {
+        const auto* list = v ? std::get_if<std::vector<engine::FieldValue>>(&v->v) : nullptr;
+        return list ? *list : std::vector<engine::FieldValue>();
     };
-    std::vector<int> detected, ignored;
+    std::vector<int> detected;
+    std::vector<Vec2> ignored;  // layer pairs, as the data format reads them
     for (const auto& node : scene->nodes) {
-        if (const auto* fire = ComponentOf(node, "FireManager")) detected = ints(FieldOf(*fire, "_layerDetective"));
-        if (const auto* physics = ComponentOf(node, "PhysicsSettings")) ignored = ints(FieldOf(*physics, "ignoreLayerCollisions"));
+        if (const auto* fire = ComponentOf(node, "FireManager"))
+            for (const auto& item : items(FieldOf(*fire, "_layerDetective")))
+                if (const auto* layer = std::get_if<int>(&item.v)) detected.push_back(*layer);
+        if (const auto* physics = ComponentOf(node, "PhysicsSettings"))
+            for (const auto& item : items(FieldOf(*physics, "ignoreLayerCollisions")))
+                if (const auto* pair = std::get_if<Vec2>(&item.v)) ignored.push_back(*pair);
     }
     auto projectilesIgnore = [&](int layer) {
-        return std::find(ignored.begin(), ignored.end(), kProjectileLayer * 32 + layer) != ignored.end() ||
-               std::find(ignored.begin(), ignored.end(), layer * 32 + kProjectileLayer) != ignored.end();
+        const float a = static_cast<float>(kProjectileLayer), b = static_cast<float>(layer);
+        return std::find(ignored.begin(), ignored.end(), Vec2(a, b)) != ignored.end() ||
+               std::find(ignored.begin(), ignored.end(), Vec2(b, a)) != ignored.end();
     };
     int catchers = 0;
     for (size_t i = 0; i < scene->nodes.size(); ++i) {
