@@ -69,6 +69,8 @@ expect 2 'AudioManager._pitchChangeFactor: expected' --headless --frames 1 --set
 expect 2 'unknown type "NoSuchType"' --headless --frames 1 --set NoSuchType.x=1 --data-dir "$work/data"
 expect 2 'no content file' --headless --frames 1 --set templates/Nope.json:AudioManager._pitchChangeFactor=1 --data-dir "$work/data"
 expect 2 'the value is not JSON' --headless --set 'AudioManager._pitchChangeFactor=fast'
+deep="$(python3 -c 'print("[" * 60000 + "]" * 60000)')"
+expect 2 'the value nests deeper than 256 levels' --headless --set "AudioManager._pitchChangeFactor=$deep"
 
 [ "$failures" -eq 0 ] && echo "all exit codes as documented"
 exit "$failures"
