@@ -123,6 +123,47 @@ TEST_F(TrackPieceTest, ObstaclesKillWithSoundAndEffectAndTheBaseKillsSilently) {
     }
 }
 
+TEST_F(TrackPieceTest, AutomatedPathLinesLieOnTheGroundUnderThePartsTheyDescribe) {
+    struct Case {
+        const char* file;
+        const char* part;  // the moving part, a unit cube scaled on its object
+    };
+    const Case cases[] = {{"templates/MovingObstacle.json", "Block"}, {"templates/RevolvingCutter.json", "Blade"}};
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Away from the world's origin and turned, so that a line kept in the wrong space shows.
+        Object& piece = Place(c.file, {3, 0, z += 20}, {0, 35, 0});
+        Transform& part = piece.FindChild(c.part)->transform;
+        std::vector<LineRenderer*> lines;
+        piece.FindChild("PathLine")->GetComponentsInChildren(lines);
+        ASSERT_EQ(lines.size(), 2u);
+        std::vector<Vec3> points;
+        for (LineRenderer* l : lines)
+            for (int i = 0; i < l->positionCount(); ++i) points.push_back(l->WorldPosition(i));
+        // Every point is covered by the part at some moment of its motion (a full round of both).
+        std::vector<bool> covered(points.size(), false);
+        // The ground is the piece's own base, or the bottom of the part where that is lower.
+        float ground = piece.transform.position().y;
+        for (int frame = 0; frame < 330; ++frame) {
+            g.eng.Frames(1);
+            Vec3 scale = part.lossyScale();
+            ground = std::min(ground, part.position().y - scale.y * 0.5f);
+            for (size_t i = 0; i < points.size(); ++i) {
+                Vec3 local = part.InverseTransformPoint(points[i]);
+                float outX = (std::abs(local.x) - 0.5f) * scale.x, outZ = (std::abs(local.z) - 0.5f) * scale.z;
+                if (outX < 0.05f && outZ < 0.05f) covered[i] = true;
+            }
+        }
+        for (size_t i = 0; i < points.size(); ++i) {
+            SCOPED_TRACE("point " + std::to_string(i));
+            EXPECT_TRUE(covered[i]) << "at (" << points[i].x << ", " << points[i].z << "): under no position of the part";
+            EXPECT_NEAR(points[i].y, ground + 0.02f, 0.03f) << "not on the ground the part stands on";
+            if (HasFailure()) break;
+        }
+    }
+}
+
 TEST_F(TrackPieceTest, TheDraggableAndTargetTemplatesBuild) {
     for (const char* file : {"templates/Rotator.json", "templates/EndTower.json", "templates/EndBoss.json", "templates/EndGun.json"}) {
         SCOPED_TRACE(file);
