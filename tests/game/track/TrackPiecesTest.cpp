@@ -2,8 +2,10 @@
 // piece templates a level file builds from.
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Spline.h"
 #include "game/level/GameManager.h"
@@ -161,6 +163,45 @@ TEST_F(TrackPieceTest, AutomatedPathLinesLieOnTheGroundUnderThePartsTheyDescribe
             EXPECT_NEAR(points[i].y, ground + 0.02f, 0.03f) << "not on the ground the part stands on";
             if (HasFailure()) break;
         }
+    }
+}
+
+TEST_F(TrackPieceTest, AMultiplierGateIsDrawnAsWideAndHighAsItsTrigger) {
+    // The world box of a renderer's built-in shape (a unit box about its centre).
+    auto box = [](MeshRenderer& r) {
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (int corner = 0; corner < 8; ++corner) {
+            Vec3 p(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
+            Vec3 w = Vec3(r.ModelMatrix() * Vec4(p, 1));
+            lo = glm::min(lo, w), hi = glm::max(hi, w);
+        }
+        return std::pair{lo, hi};
+    };
+    const Vec3 sizes[] = {{1.2f, 1.6f, 0.6f}, {2.4f, 1.6f, 0.6f}, {6, 1.2f, 0.6f}};
+    float z = 0;
+    for (Vec3 size : sizes) {
+        SCOPED_TRACE("trigger " + std::to_string(size.x) + " x " + std::to_string(size.y));
+        Object& gate = PlaceWith("templates/MultiplierGate.json", {0, 0, z += 10}, {{"BoxCollider.size", {size.x, size.y, size.z}}});
+        g.eng.Frames(1);
+        auto* trigger = gate.GetComponent<BoxCollider>();
+        Vec3 middle = gate.transform.TransformPoint(trigger->center());
+        float left = middle.x - size.x / 2, right = middle.x + size.x / 2;
+        float bottom = middle.y - size.y / 2, top = middle.y + size.y / 2;
+        auto [panelLo, panelHi] = box(*gate.GetComponent<MeshRenderer>());
+        EXPECT_NEAR(panelLo.x, left, 0.06f) << "the panel fills the opening";
+        EXPECT_NEAR(panelHi.x, right, 0.06f);
+        EXPECT_NEAR(panelLo.y, bottom, 0.06f);
+        EXPECT_NEAR(panelHi.y, top, 0.06f);
+        auto [leftLo, leftHi] = box(*gate.FindChild("LeftPost")->GetComponent<MeshRenderer>());
+        auto [rightLo, rightHi] = box(*gate.FindChild("RightPost")->GetComponent<MeshRenderer>());
+        EXPECT_NEAR(leftHi.x, left, 0.06f) << "the posts stand at the trigger's edges";
+        EXPECT_NEAR(rightLo.x, right, 0.06f);
+        EXPECT_NEAR(leftHi.y, top, 0.06f) << "as high as the trigger";
+        auto [barLo, barHi] = box(*gate.FindChild("TopBar")->GetComponent<MeshRenderer>());
+        EXPECT_LT(barLo.x, leftLo.x + 0.01f) << "the bar spans both posts";
+        EXPECT_GT(barHi.x, rightHi.x - 0.01f);
+        EXPECT_NEAR(barLo.y, top, 0.06f) << "on top of them";
+        EXPECT_GT(gate.FindChild("Label")->transform.position().y, barHi.y) << "the label above the bar";
     }
 }
 
