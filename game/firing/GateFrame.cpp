@@ -6,12 +6,11 @@ SWARM_REGISTER_TYPE(GateFrame);
 
 namespace {
 // The frame's proportions, in the gate's units: the panel overlaps the posts a little, the posts stand
-// just outside the opening, the bar overhangs them, the label floats above the bar.
+// just outside the opening, the bar overhangs them and rests on them.
 constexpr float kPanelOverlap = 0.05f;
 constexpr float kPostOffset = 0.1f;
 constexpr float kBarOverhang = 0.35f;
 constexpr float kBarRise = 0.05f;
-constexpr float kLabelRise = 0.4f;
 }  // namespace
 
 void GateFrame::OnCreate() {
@@ -25,7 +24,10 @@ void GateFrame::OnCreate() {
         engine::Vec3 scale = post->localScale();
         post->SetLocalScale({scale.x, size.y, scale.z});
     }
+    engine::Transform& bar = _topBar->transform();
+    const float rise = top + kBarRise - bar.localPosition().y;
     _topBar->size.x = size.x + kBarOverhang;
-    _topBar->transform().SetLocalPosition({c.x, top + kBarRise, c.z});
-    _label->SetLocalPosition({c.x, top + kLabelRise, c.z});
+    bar.SetLocalPosition({c.x, top + kBarRise, c.z});
+    // The label keeps its authored place above the bar.
+    _label->SetLocalPosition(_label->localPosition() + engine::Vec3(0, rise, 0));
 }

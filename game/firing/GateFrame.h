@@ -28,5 +28,5 @@ private:
     engine::Transform* _leftPost = nullptr;  // unit boxes scaled to a post, just outside the opening
     engine::Transform* _rightPost = nullptr;
     engine::MeshRenderer* _topBar = nullptr;  // across both posts, on top of them
-    engine::Transform* _label = nullptr;      // above the top bar
+    engine::Transform* _label = nullptr;      // moves up or down with the top bar
 };
