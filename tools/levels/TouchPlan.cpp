@@ -461,7 +461,8 @@ TouchPlan PlanTouches(const TouchOptions& options, int number, const json& solut
                     planner.pieces.push_back(p);
                 }
                 std::string why;
-                if (auto s = StoredSetting(solutions, number, plan.pieces, why)) plan.target = *s;
+                if (options.fireOnly) planner.pieces.clear();
+                else if (auto s = StoredSetting(solutions, number, plan.pieces, why)) plan.target = *s;
                 else {
                     plan.error = why;
                     stop = true;

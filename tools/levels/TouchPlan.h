@@ -21,6 +21,8 @@ struct TouchOptions {
     int width = 540;
     int height = 960;
     float limit = 60;  // game seconds from the level's load to its decision
+    /// Leave the pieces as the level file places them and only fire: the player who moves nothing.
+    bool fireOnly = false;
 };
 
 struct TouchPlan {
@@ -41,7 +43,8 @@ struct TouchPlan {
     std::string error;
 };
 
-/// Plans and plays the touches for level `number` from its entry in `solutions` (solutions.json).
+/// Plans and plays the touches for level `number` from its entry in `solutions` (solutions.json; not
+/// read with fireOnly).
 TouchPlan PlanTouches(const TouchOptions& options, int number, const nlohmann::json& solutions);
 
 /// The script file's text.

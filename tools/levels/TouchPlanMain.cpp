@@ -2,6 +2,7 @@
 // would (see TouchPlan.h), and prints what each run did. The scripts replay with
 // `swarmshot --headless --script FILE --until-end`.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -16,9 +17,10 @@ namespace {
 
 const char* kUsage =
     "usage: touch_plan [--content DIR] [--solutions FILE] [--levels N[,N...]] [--size WxH] [--limit SECONDS]\n"
-    "                  [--out DIR]\n"
+    "                  [--out DIR] [--fire-only]\n"
     "  writes DIR/level_N.jsonl (default DIR: .) and prints one line per level; exit 1 when a level's\n"
-    "  committed setting cannot be played by touch or does not win\n";
+    "  committed setting cannot be played by touch or does not win. --fire-only leaves the pieces as\n"
+    "  authored and only fires (such a run is expected to lose)\n";
 
 }  // namespace
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
             if (a == "--content" && more) options.contentRoot = argv[++i];
             else if (a == "--solutions" && more) solutionsPath = argv[++i];
             else if (a == "--out" && more) out = argv[++i];
+            else if (a == "--fire-only") options.fireOnly = true;
             else if (a == "--limit" && more) options.limit = std::stof(argv[++i]);
             else if (a == "--size" && more) {
                 std::string v = argv[++i];
@@ -70,6 +73,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
     int failures = 0;
     for (int n = 1; n <= set.totalLevels; ++n) {
         if (!only.empty() && !only.count(n)) continue;
@@ -83,7 +88,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        if (!plan.error.empty() || !plan.result.win) ++failures;
+        if (!plan.error.empty() || plan.result.win == options.fireOnly) ++failures;
         std::printf("%s\n", levels::PlanSummary(plan).c_str());
         std::fflush(stdout);
     }
