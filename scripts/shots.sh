@@ -47,11 +47,11 @@ shot 1 "$out/level-in-play.png" --script "$work/win/level_1.jsonl" --frames "$((
 shot 1 "$out/victory.png" --script "$work/win/level_1.jsonl" --until-end
 shot 1 "$out/lose.png" --script "$work/lose/level_1.jsonl" --until-end
 
-# The contact sheet: four rows of ten, each level at load (the frame before the first touch) above the
+# The contact sheet: rows of ten, each level at load (the frame before the first touch) above the
 # same level in its winning play, at the frame with most projectiles in play.
 levels="$(grep -c '^level=' "$work/win.txt")"
 tiles=()
-for first in 1 11; do
+for first in $(seq 1 10 "$levels"); do
   for row in load win; do
     for n in $(seq "$first" $((first + 9))); do
       [ "$n" -le "$levels" ] || continue

@@ -39,6 +39,7 @@ namespace {
 // rests on its target before it lifts, and the next press follows a moment later.
 constexpr long kSettleFrames = 20;
 constexpr long kStillFrames = 10;
+constexpr long kMostSettleFrames = 300;
 constexpr long kHoldFrames = 4;
 constexpr long kGapFrames = 6;
 constexpr float kStepPixels = 12;
@@ -339,6 +340,7 @@ struct Planner {
                 BeforeFrame(frame);
                 return;
             }
+            if (plan.loadedFrame >= 0 && frame - plan.loadedFrame > kMostSettleFrames) return Fail("the camera did not come to rest within 5 s of the load");
             break;
         case Phase::NextPiece:
             if (auto* slider = dynamic_cast<MovementOnLine*>(pieces[piece])) {
