@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "engine/assets/TemplateParser.h"
+
 namespace {
 template <class T>
 bool ParseNumber(const std::string& s, T& out) {
@@ -56,9 +58,14 @@ bool ParseFieldSet(const std::string& text, CommandLine::FieldSet& out, std::str
     }
     out.type = target.substr(0, dot);
     out.field = target.substr(dot + 1);
-    out.value = nlohmann::json::parse(text.substr(eq + 1), nullptr, false);
+    const std::string value = text.substr(eq + 1);
+    if (engine::JsonNesting(value) > engine::kMaxJsonNesting) {
+        error = "--set " + target + ": the value nests deeper than " + std::to_string(engine::kMaxJsonNesting) + " levels";
+        return false;
+    }
+    out.value = nlohmann::json::parse(value, nullptr, false);
     if (out.value.is_discarded()) {
-        error = "--set " + text + ": the value is not JSON (write text in double quotes)";
+        error = "--set " + (text.size() > 80 ? text.substr(0, 77) + "..." : text) + ": the value is not JSON (write text in double quotes)";
         return false;
     }
     return true;

@@ -34,6 +34,14 @@ echo '{"scenes": ["scenes/Broken.json"]}' >"$work/content/scenes/build.json"
 echo '{"name": "Broken", "components": [{"type": "NoSuchComponent"}]}' >"$work/content/scenes/Broken.json"
 expect 1 'scenes/Broken.json' --headless --frames 1 --content "$work/content" --data-dir "$work/data"
 
+# A cut-short font or picture is a content error naming the file when a frame is drawn, not a crash.
+content="$(cd "$(dirname "$0")/../../content" && pwd)"
+for damaged in fonts/DejaVuSans-Bold.ttf ui/Hand.png; do
+    rm -rf "$work/cut" && cp -r "$content" "$work/cut"
+    head -c 600 "$content/$damaged" >"$work/cut/$damaged"
+    expect 1 "content error: $damaged" --headless --frames 30 --content "$work/cut" --data-dir "$work/cut-data" --screenshot "$work/cut.png"
+done
+
 # The flag wins over the environment for the data folder.
 SWARMSHOT_DATA_DIR="$work/env-data" expect 0 "" --headless --frames 1 --data-dir "$work/flag-data"
 [ -e "$work/env-data" ] && { echo "FAIL: --data-dir did not win over SWARMSHOT_DATA_DIR"; failures=$((failures + 1)); }
@@ -61,6 +69,8 @@ expect 2 'AudioManager._pitchChangeFactor: expected' --headless --frames 1 --set
 expect 2 'unknown type "NoSuchType"' --headless --frames 1 --set NoSuchType.x=1 --data-dir "$work/data"
 expect 2 'no content file' --headless --frames 1 --set templates/Nope.json:AudioManager._pitchChangeFactor=1 --data-dir "$work/data"
 expect 2 'the value is not JSON' --headless --set 'AudioManager._pitchChangeFactor=fast'
+deep="$(python3 -c 'print("[" * 60000 + "]" * 60000)')"
+expect 2 'the value nests deeper than 256 levels' --headless --set "AudioManager._pitchChangeFactor=$deep"
 
 [ "$failures" -eq 0 ] && echo "all exit codes as documented"
 exit "$failures"
