@@ -2,6 +2,7 @@
 // the fault with its file and object path, and the untouched copy reports nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -106,10 +107,9 @@ json& LevelManager(json& game) {
 }  // namespace
 
 TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
-    // The faults go into a level that passes every rule: the first level as shipped, with rings that have
-    // their pictures, a path line under its slider and a collider big enough for a finger.
-    const std::string kClean = "SeenLevel.json";
-    EXPECT_EQ(Text(Content(kClean).CheckLevel1()), "") << "the clean level is clean";
+    // Each fault is the edit's: the shipped level 1 does not report it before (levels.check holds the
+    // shipped levels to every rule).
+    const auto before = Content().CheckLevel1();
 
     struct Case {
         const char* name;
@@ -179,14 +179,13 @@ TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Content content([&](json& level, json&) {
-            level = Fixture(kClean);
-            c.edit(level);
-        });
+        Content content([&](json& level, json&) { c.edit(level); });
         auto findings = content.CheckLevel1();
-        bool found = false;
-        for (const auto& f : findings)
-            if (f.file == kLevel1 && f.object == c.object && f.message.find(c.says) != std::string::npos) found = true;
+        auto says = [&](const levels::Finding& f) {
+            return f.file == kLevel1 && f.object == c.object && f.message.find(c.says) != std::string::npos;
+        };
+        EXPECT_FALSE(std::any_of(before.begin(), before.end(), says)) << "reported before the edit";
+        bool found = std::any_of(findings.begin(), findings.end(), says);
         std::string all;
         for (const auto& f : findings) all += f.Text() + "\n";
         EXPECT_TRUE(found) << all;
