@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -123,8 +126,7 @@ void TutorialHint::OnAfterFrame() {
     }
     PlaceAt(*_hand, handAt);
 
-    // The instruction goes under the lowest point of the whole path, clear of the piece above it, and
-    // stays on the screen.
+    // The instruction goes under the lowest of the hand's reach and the piece, and stays on the screen.
     Vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     constexpr int kSamples = 8;
     for (int i = 0; i <= kSamples; ++i) {
@@ -133,10 +135,23 @@ void TutorialHint::OnAfterFrame() {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    Vec2 labelAt = Vec2((lo.x + hi.x) * 0.5f, lo.y) + _labelOffset;
-    engine::LayoutRect root = canvas->RootRect(screen);
+    const auto* handBox = _hand->gameObject().GetComponent<engine::RectTransform>();
+    float bottom = lo.y - (handBox ? handBox->size.y * handBox->pivot.y * _handScale.y : 0);
+    std::vector<engine::MeshRenderer*> renderers;
+    piece->gameObject().GetComponentsInChildren(renderers);
+    for (engine::MeshRenderer* renderer : renderers) {
+        const engine::MeshData* mesh = renderer->enabled() ? renderer->Resolve() : nullptr;
+        if (!mesh) continue;
+        const engine::Mat4 model = renderer->ModelMatrix();
+        for (Vec3 v : mesh->positions) {
+            Vec2 p;
+            if (project(Vec3(model * engine::Vec4(v, 1)), p)) bottom = std::min(bottom, p.y);
+        }
+    }
     const auto* box = _label->gameObject().GetComponent<engine::RectTransform>();
+    engine::LayoutRect root = canvas->RootRect(screen);
     Vec2 half = glm::min(box ? box->size * 0.5f : Vec2(0), root.size() * 0.5f);
+    Vec2 labelAt((lo.x + hi.x) * 0.5f, bottom - _labelGap - half.y);
     labelAt = glm::clamp(labelAt, root.min + half, root.max - half);
     PlaceAt(*_label, labelAt);
 }

@@ -45,7 +45,7 @@ public:
             .Field("_pressScale", &TutorialHint::_pressScale)
             .Field("_arcDegrees", &TutorialHint::_arcDegrees)
             .Field("_arcRadius", &TutorialHint::_arcRadius)
-            .Field("_labelOffset", &TutorialHint::_labelOffset);
+            .Field("_labelGap", &TutorialHint::_labelGap);
     }
 
 private:
@@ -59,7 +59,7 @@ private:
     float _pressScale = 0.8f;             // the hand's size while pressed, of its authored size
     float _arcDegrees = 180;              // a rotator hint's turn
     float _arcRadius = 1.5f;              // world units from the rotator's pivot
-    engine::Vec2 _labelOffset{0, -150};   // canvas units from the lowest point of the hand's path
+    float _labelGap = 16;                 // canvas units between the label and the hand or piece above it
 
     float _time = 0;
     engine::Vec3 _handPosition{0}, _handScale{1}, _labelPosition{0};

@@ -9,6 +9,8 @@
 #include "engine/app/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -64,16 +66,24 @@ Vec3 TouchPoint(engine::Component& piece) {
     return piece.transform().TransformPoint(piece.gameObject().GetComponent<engine::Collider>()->center());
 }
 
-// The piece's touch target (its box collider) on the screen, in pixels.
-engine::LayoutRect TargetOnScreen(engine::Component& piece) {
-    const auto& box = *piece.gameObject().GetComponent<engine::BoxCollider>();
+// The piece where it stands on the screen, in pixels: its touch target (its box collider) and every mesh
+// it carries.
+engine::LayoutRect PieceOnScreen(engine::Component& piece) {
+    const engine::Camera& camera = *engine::Camera::main();
     engine::LayoutRect r{Vec2(1e30f), Vec2(-1e30f)};
-    for (int i = 0; i < 8; ++i) {
-        Vec3 corner = box.center() + box.size() * 0.5f * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-        Vec2 p(engine::Camera::main()->WorldToScreenPoint(piece.transform().TransformPoint(corner)));
+    auto add = [&](Vec3 world) {
+        Vec2 p(camera.WorldToScreenPoint(world));
         r.min = glm::min(r.min, p);
         r.max = glm::max(r.max, p);
-    }
+    };
+    const auto& box = *piece.gameObject().GetComponent<engine::BoxCollider>();
+    for (int i = 0; i < 8; ++i)
+        add(piece.transform().TransformPoint(box.center() + box.size() * 0.5f * Vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1)));
+    std::vector<engine::MeshRenderer*> renderers;
+    piece.gameObject().GetComponentsInChildren(renderers);
+    for (engine::MeshRenderer* renderer : renderers)
+        if (const engine::MeshData* mesh = renderer->Resolve())
+            for (Vec3 v : mesh->positions) add(Vec3(renderer->ModelMatrix() * engine::Vec4(v, 1)));
     return r;
 }
 
@@ -88,7 +98,7 @@ struct HandFrame {
 };
 
 // Runs about one loop of a shown hint, checking each frame that its label is on the screen and clear of the
-// piece's touch target; returns the hand's frames.
+// piece and of the hand; returns the hand's frames.
 std::vector<HandFrame> WatchLoop(test::GameSession& g, engine::Object& hint, engine::Component& piece) {
     engine::Object& hand = *hint.FindChild("Hand");
     engine::Object& label = *hint.FindChild("Text");
@@ -101,7 +111,8 @@ std::vector<HandFrame> WatchLoop(test::GameSession& g, engine::Object& hint, eng
         engine::LayoutRect text = Locate(label).rect;
         EXPECT_TRUE(text.min.x >= -0.5f && text.min.y >= -0.5f && text.max.x <= screen.x + 0.5f && text.max.y <= screen.y + 0.5f)
             << "label off the screen at frame " << i;
-        EXPECT_FALSE(Overlap(text, TargetOnScreen(piece))) << "label over the piece at frame " << i;
+        EXPECT_FALSE(Overlap(text, PieceOnScreen(piece))) << "label over the piece at frame " << i;
+        EXPECT_FALSE(Overlap(text, Locate(hand).rect)) << "label under the hand at frame " << i;
     }
     return frames;
 }
