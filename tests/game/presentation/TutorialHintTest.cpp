@@ -260,7 +260,7 @@ TEST(TutorialHint, AHintWithoutItsKindOfPieceInTheLevelKeepsItsAuthoredPlace) {
         g.eng->prefs().SetInt(PrefsKeys::LevelCount, c.counter);
         g.Boot();
         Level& level = *Managers::Levels->currentSubLevel();
-        ASSERT_EQ(level.gameObject().GetComponentInChildren<Interactable>() != nullptr, true);
+        ASSERT_NE(level.gameObject().GetComponentInChildren<Interactable>(), nullptr) << "a piece of the other kind";
         if (std::string(c.hintId) == "moveHint") ASSERT_EQ(level.gameObject().GetComponentInChildren<MovementOnLine>(), nullptr);
         else ASSERT_EQ(level.gameObject().GetComponentInChildren<RotateableOnAxis>(), nullptr);
         engine::Object& hint = *g.eng.scene().FindRoot("UI")->FindChild(authored->value("name", ""));
