@@ -37,6 +37,16 @@ struct Moved {
         json level = json::parse(std::ifstream(file));
         for (json& child : level["children"]) edit(child);
         std::ofstream(file) << level.dump(1);
+        // The camera stays where it is authored: the game's framing would bring a moved piece into view.
+        const auto scene = dir.path() / "scenes/Game.json";
+        json game = json::parse(std::ifstream(scene));
+        for (json& object : game["objects"]) {
+            if (!object.contains("components")) continue;
+            json& comps = object["components"];
+            for (size_t i = 0; i < comps.size(); ++i)
+                if (comps[i]["type"] == "LevelFraming") comps.erase(i--);
+        }
+        std::ofstream(scene) << game.dump(1);
     }
 };
 
