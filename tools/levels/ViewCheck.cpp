@@ -189,6 +189,7 @@ struct Seen {
     const Object* object;
     std::string what;
     const Interactable* draggable = nullptr;
+    bool drawn = true;  // a piece of the track: must show something of its own
 };
 
 class ViewRules {
@@ -274,7 +275,7 @@ public:
 
     void Drawn() {
         for (const Seen& s : _seen)
-            if (s.what != "the gun" && s.what != "the destination" && !Visible(*s.object))
+            if (s.drawn && !Visible(*s.object))
                 Add(s.object, s.what + " has nothing drawn on it or under it (no active MeshRenderer or LineRenderer that shows): the player cannot see it");
     }
 
@@ -325,8 +326,17 @@ private:
         std::vector<engine::MeshRenderer*> meshes;
         o.GetComponentsInChildren(meshes);
         for (engine::MeshRenderer* r : meshes) {
-            if (!r->isActiveAndEnabled() || r->color.a < 0.05f || !r->Resolve()) continue;
-            if (std::abs(glm::determinant(Mat4(r->ModelMatrix()))) > 1e-9f) return true;
+            const engine::MeshData* data = r->isActiveAndEnabled() && r->color.a >= 0.05f ? r->Resolve() : nullptr;
+            if (!data) continue;
+            // Shown when it spreads over an area: a flat panel counts, a mesh scaled down to a line does not.
+            Mat4 m = r->ModelMatrix();
+            Vec3 lo(1e30f), hi(-1e30f);
+            for (Vec3 p : data->positions) {
+                Vec3 q(m * glm::vec4(p, 1));
+                lo = glm::min(lo, q), hi = glm::max(hi, q);
+            }
+            Vec3 size = hi - lo;
+            if (int(size.x > 1e-3f) + int(size.y > 1e-3f) + int(size.z > 1e-3f) >= 2) return true;
         }
         std::vector<engine::LineRenderer*> lines;
         o.GetComponentsInChildren(lines);
@@ -353,8 +363,10 @@ private:
 
     void Collect() {
         const Level* level = _level.GetComponent<Level>();
-        if (level && level->mainGun()) _seen.push_back({&level->mainGun()->gameObject(), "the gun"});
-        if (level && level->bulletDestination()) _seen.push_back({&level->bulletDestination()->gameObject(), "the destination"});
+        // The gun and the goal are the game's own templates, drawn as they are.
+        if (level && level->mainGun()) _seen.push_back({&level->mainGun()->gameObject(), "the gun", nullptr, false});
+        if (level && level->bulletDestination())
+            _seen.push_back({&level->bulletDestination()->gameObject(), "the destination", nullptr, false});
         std::vector<Interactable*> pieces;
         _level.GetComponentsInChildren(pieces);
         for (Interactable* p : pieces) _seen.push_back({&p->gameObject(), "the draggable piece", p});
