@@ -41,8 +41,7 @@ struct Content {
         std::ofstream(dir.path() / kLevel1) << level.dump(1);
         std::ofstream(dir.path() / "scenes/Game.json") << game.dump(1);
     }
-    /// Level 1 of the copy (the fixture put in its place) as the checker meets it, with the game scene's
-    /// press catcher.
+    /// A fixture of tests/fixtures/levels in place of level 1.
     Content(const std::string& fixture, const std::function<void(json& game)>& editGame = {})
         : Content([&](json& level, json& game) {
               level = Fixture(fixture);
@@ -52,6 +51,7 @@ struct Content {
         engine::Resources resources(dir.path());
         return levels::CheckLevelSet(resources);
     }
+    /// Level 1 as the checker meets it (its file, then played), with the game scene's press catcher.
     std::vector<levels::Finding> CheckLevel1() {
         engine::Resources resources(dir.path());
         auto out = levels::CheckPressCatcher(resources);
