@@ -114,6 +114,7 @@ std::string TypeLabel() {
 
 template <>
 struct FieldTraits<Object*> {
+    static constexpr bool kReference = true;
     static std::string Expected() { return "an object reference \"#id\""; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return {detail::DecodeRef(j, ctx, nullptr, Expected())}; }
     static void Apply(Object*& dst, const FieldValue& v, const ApplyContext& ctx) { dst = detail::RefObject(v, ctx); }
@@ -121,6 +122,7 @@ struct FieldTraits<Object*> {
 
 template <>
 struct FieldTraits<Transform*> {
+    static constexpr bool kReference = true;
     static std::string Expected() { return "a transform reference \"#id\""; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return {detail::DecodeRef(j, ctx, nullptr, Expected())}; }
     static void Apply(Transform*& dst, const FieldValue& v, const ApplyContext& ctx) {
@@ -132,6 +134,7 @@ struct FieldTraits<Transform*> {
 /// A component (or interface) reference: "#id" or "#id/Type".
 template <class T>
 struct FieldTraits<T*, std::enable_if_t<std::is_polymorphic_v<T> && !std::is_same_v<T, Object>>> {
+    static constexpr bool kReference = true;
     static std::string Expected() { return "a component reference \"#id/Type\""; }
     static bool Test(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return {detail::DecodeRef(j, ctx, &Test, Expected())}; }
@@ -141,6 +144,7 @@ struct FieldTraits<T*, std::enable_if_t<std::is_polymorphic_v<T> && !std::is_sam
 /// A reference to another content file by path.
 template <class T>
 struct FieldTraits<std::shared_ptr<const T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static constexpr bool kReference = true;
     static std::string Expected() { return "a content path"; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) {
         auto a = detail::DecodeAsset(j, ctx);

@@ -43,8 +43,14 @@ public:
 };
 
 struct FieldInfo {
+    /// Whether a reference field must be set: every reference a component's data can set says which.
+    enum class Need : std::uint8_t { Undeclared, Required, Optional };
+
     std::string name;
     std::string expected;  // what the value must be, for messages
+    /// A reference to an object, a component or a content file.
+    bool reference = false;
+    Need need = Need::Undeclared;
     std::function<FieldValue(const nlohmann::json&, DecodeContext&)> decode;
     /// self is the Component* (or DataAsset*) of the object being filled.
     std::function<void(void* self, const FieldValue&, const ApplyContext&)> apply;
@@ -120,6 +126,7 @@ public:
         FieldInfo f;
         f.name = name;
         f.expected = FieldTraits<M>::Expected();
+        if constexpr (requires { FieldTraits<M>::kReference; }) f.reference = FieldTraits<M>::kReference;
         f.decode = [](const nlohmann::json& j, DecodeContext& ctx) { return FieldTraits<M>::Decode(j, ctx); };
         f.apply = [member](void* self, const FieldValue& v, const ApplyContext& ctx) {
             Self* s = static_cast<Self*>(static_cast<Root*>(self));
@@ -168,6 +175,19 @@ public:
                 return *this;
             }
         _info.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    /// The reference field listed last must be set wherever the type is placed: a null or absent value
+    /// is a content error naming the file, object and field when the file is first built, before any
+    /// of it is created. The code may then use the reference without a test.
+    TypeBuilder& Required() {
+        _info.fields[_last].need = FieldInfo::Need::Required;
+        return *this;
+    }
+    /// The reference field listed last may be left empty; the code tests it before every use.
+    TypeBuilder& Optional() {
+        _info.fields[_last].need = FieldInfo::Need::Optional;
         return *this;
     }
 

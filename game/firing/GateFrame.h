@@ -14,12 +14,12 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_trigger", &GateFrame::_trigger)
-            .Field("_panel", &GateFrame::_panel)
-            .Field("_leftPost", &GateFrame::_leftPost)
-            .Field("_rightPost", &GateFrame::_rightPost)
-            .Field("_topBar", &GateFrame::_topBar)
-            .Field("_label", &GateFrame::_label);
+        t.Field("_trigger", &GateFrame::_trigger).Required()
+            .Field("_panel", &GateFrame::_panel).Required()
+            .Field("_leftPost", &GateFrame::_leftPost).Required()
+            .Field("_rightPost", &GateFrame::_rightPost).Required()
+            .Field("_topBar", &GateFrame::_topBar).Required()
+            .Field("_label", &GateFrame::_label).Required();
     }
 
 private:

@@ -33,9 +33,9 @@ public:
     static void Reflect(engine::TypeBuilder<Self>& t) {
         t.Field("_minDistOfSpawningNewBullet", &PrefabManager::_minDistOfSpawningNewBullet)
             .Field("_maxDistOfSpawningNewBullet", &PrefabManager::_maxDistOfSpawningNewBullet)
-            .Field("_bullet", &PrefabManager::_bullet)
-            .Field("_bulletParent", &PrefabManager::_bulletParent)
-            .Field("_endStack", &PrefabManager::_endStack);
+            .Field("_bullet", &PrefabManager::_bullet).Required()
+            .Field("_bulletParent", &PrefabManager::_bulletParent).Required()
+            .Field("_endStack", &PrefabManager::_endStack).Required();
     }
 
 private:

@@ -19,9 +19,9 @@ public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         Interactable::Reflect(t);
-        t.Field("_startPoint", &MovementOnLine::_startPoint)
-            .Field("_endPoint", &MovementOnLine::_endPoint)
-            .Field("_indicatorArrowCanvas", &MovementOnLine::_indicatorArrowCanvas);
+        t.Field("_startPoint", &MovementOnLine::_startPoint).Required()
+            .Field("_endPoint", &MovementOnLine::_endPoint).Required()
+            .Field("_indicatorArrowCanvas", &MovementOnLine::_indicatorArrowCanvas).Required();
     }
 
 protected:

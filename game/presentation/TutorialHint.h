@@ -39,8 +39,8 @@ public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         t.Enum("_piece", &TutorialHint::_piece, {{"Slider", HintPiece::Slider}, {"Rotator", HintPiece::Rotator}})
-            .Field("_hand", &TutorialHint::_hand)
-            .Field("_label", &TutorialHint::_label)
+            .Field("_hand", &TutorialHint::_hand).Required()
+            .Field("_label", &TutorialHint::_label).Required()
             .Field("_loopTime", &TutorialHint::_loopTime)
             .Field("_pressScale", &TutorialHint::_pressScale)
             .Field("_arcDegrees", &TutorialHint::_arcDegrees)

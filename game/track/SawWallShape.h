@@ -14,8 +14,8 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_trigger", &SawWallShape::_trigger)
-            .Field("_block", &SawWallShape::_block)
+        t.Field("_trigger", &SawWallShape::_trigger).Required()
+            .Field("_block", &SawWallShape::_block).Required()
             .Field("_stripeColor", &SawWallShape::_stripeColor)
             .Field("_stripeSpacing", &SawWallShape::_stripeSpacing)
             .Field("_stripeWidth", &SawWallShape::_stripeWidth);
