@@ -57,15 +57,15 @@ def polygon(px, py, points):
     for i in range(n):
         ax, ay = points[i]
         bx, by = points[(i + 1) % n]
-        d = min(d, capsule(px, py, ax, ay, bx, by, 0) if (ax, ay) != (bx, by) else math.hypot(px - ax, py - ay))
+        d = min(d, capsule(px, py, ax, ay, bx, by, 0))
         if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
             inside = not inside
     return -d if inside else d
 
 
 def arc(px, py, cx, cy, radius, width, start, end):
-    """A band of the given width along a circle, from angle start to end (degrees, counter-clockwise
-    on the screen with y growing downwards read as clockwise), with flat ends."""
+    """A band of the given width along a circle from angle start to end, with flat ends. Angles are in
+    degrees from +x towards +y, which turns clockwise in a picture whose y grows downwards."""
     dx, dy = px - cx, py - cy
     band = abs(math.hypot(dx, dy) - radius) - width / 2
     a = math.degrees(math.atan2(dy, dx)) % 360
