@@ -20,6 +20,9 @@ std::string DescribeJson(const nlohmann::json& j);
 /// Parses "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in [0, 1].
 Color DecodeColor(const nlohmann::json& j);
 Vec3 DecodeVec3(const nlohmann::json& j);
+/// A JSON number as a float; throws FieldError("expected <expected>, got ...") when it is not a number
+/// or does not fit a float (1e39 is no float; the reader has already refused 1e400).
+float FiniteFloat(const nlohmann::json& j, const std::string& expected);
 Vec2 DecodeVec2(const nlohmann::json& j);
 
 template <class M, class = void>
@@ -51,8 +54,7 @@ template <>
 struct FieldTraits<float> {
     static std::string Expected() { return "a number"; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + DescribeJson(j));
-        return {j.get<float>()};
+        return {FiniteFloat(j, "a number")};
     }
     static void Apply(float& dst, const FieldValue& v, const ApplyContext&) { dst = std::get<float>(v.v); }
 };

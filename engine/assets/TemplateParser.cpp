@@ -41,6 +41,7 @@ public:
         for (auto& p : _pending) DecodeComponent(p);
         for (auto& o : _overrides) ApplyOverride(o);
         ApplyRunOverrides();
+        CheckScales();
         _out.ids = _ids;
     }
 
@@ -98,6 +99,22 @@ private:
         const json* value;
     };
 
+    void CheckScales() const {
+        for (size_t i = 0; i < _out.nodes.size(); ++i) {
+            const NodeDesc& n = _out.nodes[i];
+            const ComponentDesc* needy = nullptr;
+            for (const ComponentDesc& c : n.components)
+                if (c.type->needsPositiveScale) needy = &c;
+            if (!needy) continue;
+            for (int k = static_cast<int>(i); k >= 0; k = _out.nodes[static_cast<size_t>(k)].parent) {
+                const Vec3 s = _out.nodes[static_cast<size_t>(k)].scale;
+                if (s.x > 0 && s.y > 0 && s.z > 0) continue;
+                Fail(_paths[i], needy->type->name + " needs a scale above 0 on every axis" +
+                                    (k == static_cast<int>(i) ? std::string() : " on its object and above it (\"" + _paths[static_cast<size_t>(k)] + "\")"));
+            }
+        }
+    }
+
     [[noreturn]] void Fail(const std::string& objectPath, const std::string& message) const {
         throw ContentError(_file + ": " + (objectPath.empty() ? "" : objectPath + ": ") + message);
     }
@@ -133,6 +150,9 @@ private:
             if (nested->roots.size() != 1) Fail(pathFor(name), "template \"" + tplPath + "\" must have exactly one root object");
             index = static_cast<int>(_out.nodes.size());
             int offset = index;
+            if (_out.nodes.size() + nested->nodes.size() > kMaxTemplateObjects)
+                Fail(pathFor(name.empty() ? "?" : name), "more than " + std::to_string(kMaxTemplateObjects) +
+                                                             " objects in one template (a template nested in itself over and over?)");
             for (const NodeDesc& n : nested->nodes) {
                 NodeDesc copy = n;
                 copy.parent = n.parent < 0 ? parent : n.parent + offset;
@@ -173,6 +193,8 @@ private:
             }
         } else {
             if (j.contains("set")) Fail(pathFor(name.empty() ? "Object" : name), "\"set\" is only allowed on a template instance");
+            if (_out.nodes.size() >= kMaxTemplateObjects)
+                Fail(pathFor(name.empty() ? "Object" : name), "more than " + std::to_string(kMaxTemplateObjects) + " objects in one template");
             index = static_cast<int>(_out.nodes.size());
             NodeDesc node;
             node.name = name.empty() ? "Object" : name;
@@ -249,7 +271,8 @@ private:
             Fail(path, std::string("pose: ") + e.what());
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            // Range-checked as a 64-bit number before it is narrowed: 2^40 must not wrap into 0..31.
+            if (!j["layer"].is_number_integer() || j["layer"].get<std::int64_t>() < 0 || j["layer"].get<std::int64_t>() > 31)
                 Fail(path, "\"layer\" must be an integer from 0 to 31, got " + DescribeJson(j["layer"]));
             node.layer = j["layer"].get<int>();
         }
@@ -414,9 +437,43 @@ void ParseDataAsset(Resources& resources, const std::string& file, const json& r
     }
 }
 
+int JsonNesting(const std::string& text, size_t* deepestLine) {
+    int depth = 0, deepest = 0;
+    size_t line = 1;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > deepest) {
+                deepest = depth;
+                if (deepestLine) *deepestLine = line;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 json ParseJsonText(const std::string& file, const std::string& text) {
+    size_t deepLine = 0;
+    if (JsonNesting(text, &deepLine) > kMaxJsonNesting)
+        throw ContentError(file + ": lists and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels (line " +
+                           std::to_string(deepLine) + ")");
     try {
         return json::parse(text);
+    } catch (const json::out_of_range& e) {
+        // A number too large for a double (1e400) is refused by the reader.
+        std::string what = e.what();
+        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+        throw ContentError(file + ": JSON error: " + what);
     } catch (const json::parse_error& e) {
         size_t line = 1, col = 1;
         for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {

@@ -76,6 +76,9 @@ struct TypeInfo {
     std::unique_ptr<Component> prototype;
     /// Whether a component is of this type (or derives from it); null for data assets.
     bool (*test)(const Component*) = nullptr;
+    /// Its object, and every object above it in the same file, must have a scale above 0 on every axis
+    /// (a collider: physics can't use a flat or mirrored shape).
+    bool needsPositiveScale = false;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -168,16 +171,38 @@ public:
         return *this;
     }
 
+    /// Marks the type as one whose object needs a scale above 0 on every axis (see TypeInfo).
+    TypeBuilder& NeedsPositiveScale() {
+        _info.needsPositiveScale = true;
+        return *this;
+    }
+
+    /// A test that the value of the field listed last must pass wherever data sets it (a file, a
+    /// template override, the command line): `test` says what is wrong, or returns "" when nothing is.
+    /// For values that no engine part can use; a value the game gives a meaning stays allowed.
+    TypeBuilder& Check(std::string (*test)(const FieldValue&)) {
+        FieldInfo& f = _info.fields[_last];
+        f.decode = [decode = std::move(f.decode), test](const nlohmann::json& j, DecodeContext& ctx) {
+            FieldValue v = decode(j, ctx);
+            if (std::string why = test(v); !why.empty()) throw FieldError(why + ", got " + DescribeJson(j));
+            return v;
+        };
+        return *this;
+    }
+
 private:
     void Replace(FieldInfo f) {
-        for (auto& existing : _info.fields)
-            if (existing.name == f.name) {
-                existing = std::move(f);
+        for (size_t i = 0; i < _info.fields.size(); ++i)
+            if (_info.fields[i].name == f.name) {
+                _info.fields[i] = std::move(f);
+                _last = i;
                 return;
             }
         _info.fields.push_back(std::move(f));
+        _last = _info.fields.size() - 1;
     }
     TypeInfo& _info;
+    size_t _last = 0;
 };
 
 /// Registers T under name at static-initialisation time.

@@ -5,6 +5,7 @@
 // hits them from outside.
 #include <vector>
 
+#include "engine/assets/FieldChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/physics/MeshCollider.h"
@@ -92,6 +93,7 @@ public:
             .Field("_gate2", &PipeShape::_gate2)
             .Field("_walls", &PipeShape::_walls)
             .Field("_radius", &PipeShape::_radius)
+            .Check(engine::checks::Positive)
             .Field("_sides", &PipeShape::_sides)
             .Field("_piecesPerSegment", &PipeShape::_piecesPerSegment);
     }

@@ -185,9 +185,10 @@ TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
     Write("templates/Data.json", R"({ "type": "NoSuchAsset" })");
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         std::vector<const char*> mustSay;
     };
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
     const Case cases[] = {
         {"syntax", "{ \"name\": \"A\",\n  \"components\": [ }", {"bad.json", "line 2"}},
         {"unknown type", R"({ "name": "A", "children": [ { "name": "B", "components": [ { "type": "Nope" } ] } ] })",
@@ -221,6 +222,30 @@ TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
         {"bad data asset", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_spawn": "templates/Data.json" } ] })",
          {"unknown data asset type \"NoSuchAsset\""}},
         {"duplicate id", R"({ "name": "A", "id": "x", "children": [ { "name": "B", "id": "x" } ] })", {"A/B", "\"x\" is used twice"}},
+        // 2^40 + 1 would wrap to layer 1 if narrowed before its range test.
+        {"layer out of range", R"({ "name": "A", "layer": 1099511627777 })", {"A", "from 0 to 31"}},
+        // Numbers past a double, and past a float.
+        {"number overflow", R"({ "name": "A", "position": [1e400, 0, 0] })", {"bad.json", "overflow"}},
+        {"float overflow", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_speed": 1e39 } ] })",
+         {"A", "TestSpinner._speed", "expected a number"}},
+        {"nesting too deep", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_speed": )" + deep + " } ] }",
+         {"bad.json", "deeper than 256"}},
+        // Values no engine part can use.
+        {"flat box", R"({ "name": "A", "components": [ { "type": "BoxCollider", "size": [1, 0, 1] } ] })", {"A", "BoxCollider.size", "above 0"}},
+        {"negative radius", R"({ "name": "A", "components": [ { "type": "SphereCollider", "radius": -0.5 } ] })",
+         {"SphereCollider.radius", "above 0"}},
+        {"negative mesh size", R"({ "name": "A", "components": [ { "type": "MeshRenderer", "mesh": "box", "size": [1, -1, 1] } ] })",
+         {"MeshRenderer.size", "above 0"}},
+        {"negative particle count", R"({ "name": "A", "components": [ { "type": "ParticleSystem", "maxParticles": -5 } ] })",
+         {"ParticleSystem.maxParticles", "from 0 to"}},
+        {"particle count past the cap", R"({ "name": "A", "components": [ { "type": "ParticleSystem", "maxParticles": 2147483647 } ] })",
+         {"ParticleSystem.maxParticles", "from 0 to"}},
+        {"negative motion speed", R"({ "name": "A", "components": [ { "type": "LoopingMotion", "speed": -1 } ] })",
+         {"LoopingMotion.speed", "below 0"}},
+        {"collider on a flat object", R"({ "name": "A", "scale": [1, 0, 1], "components": [ { "type": "BoxCollider" } ] })",
+         {"A", "BoxCollider needs a scale above 0"}},
+        {"collider under a mirrored object", R"({ "name": "A", "scale": [-1, 1, 1], "children": [ { "name": "B", "components": [ { "type": "SphereCollider" } ] } ] })",
+         {"A/B", "SphereCollider needs a scale above 0", "\"A\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +260,36 @@ TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
         }
         EXPECT_EQ(eng.scene().objectCount(), before) << "nothing half-created";
     }
+}
+
+TEST_F(TemplateTest, HugeValuesAndNestingBombsFailQuicklyWithShortMessages) {
+    // A 200,000-item list where a number belongs: the message quotes its start only.
+    std::string big = R"({ "name": "A", "components": [ { "type": "TestSpinner", "_speed": [)";
+    for (int i = 0; i < 200000; ++i) big += i ? ",0" : "0";
+    big += "] } ] }";
+    Write("big.json", big);
+    try {
+        res().LoadTemplate("big.json");
+        ADD_FAILURE() << "loaded without error";
+    } catch (const ContentError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("TestSpinner._speed"), std::string::npos) << e.what();
+    }
+    // Each level holds two copies of the next: 2^18 objects at the top, past the cap.
+    for (int k = 0; k < 18; ++k) {
+        std::string next = "templates/Bomb" + std::to_string(k + 1) + ".json";
+        Write("templates/Bomb" + std::to_string(k) + ".json",
+              k == 17 ? R"({ "name": "Leaf" })"
+                      : R"({ "name": "B", "children": [ { "template": ")" + next + R"(" }, { "template": ")" + next + R"(" } ] })");
+    }
+    try {
+        res().LoadTemplate("templates/Bomb0.json");
+        ADD_FAILURE() << "a nesting bomb loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 100000 objects"), std::string::npos) << e.what();
+    }
+    // A wide level well under the cap still loads.
+    EXPECT_NO_THROW(res().LoadTemplate("templates/Bomb6.json"));
 }
 
 TEST_F(TemplateTest, NestingCyclesAreCaught) {
