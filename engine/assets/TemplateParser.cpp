@@ -11,7 +11,9 @@ namespace {
 using json = nlohmann::json;
 
 const std::set<std::string> kNodeKeys = {"name", "id", "template", "position", "rotation", "scale", "layer",
-                                         "active", "components", "children", "set"};
+                                         "active", "components", "children", "set", "under"};
+// The keys of an object's own pose, which a template instance's "set" may also give for a child of the copy.
+const std::set<std::string> kPoseKeys = {"position", "rotation", "scale", "layer", "active"};
 
 void OffsetRefs(FieldValue& v, int offset) {
     if (auto* r = std::get_if<RefValue>(&v.v)) {
@@ -119,7 +121,9 @@ private:
 
     static Vec3 Vec3Of(const json& j) { return DecodeVec3(j); }
 
-    int ParseNode(const json& j, int parent, const std::string& parentPath) {
+    // placedUnder: the object is a child of a template instance that names, with "under", the part of the
+    // copy it is added to.
+    int ParseNode(const json& j, int parent, const std::string& parentPath, bool placedUnder = false) {
         if (!j.is_object()) Fail(parentPath, "an object entry must be a JSON object, got " + DescribeJson(j));
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         std::string path;
@@ -127,8 +131,11 @@ private:
         for (auto& [k, v] : j.items())
             if (!kNodeKeys.count(k)) Fail(pathFor(name.empty() ? "?" : name), "unknown key \"" + k + "\"");
         if (j.contains("name") && !j["name"].is_string()) Fail(pathFor("?"), "\"name\" must be a string");
+        if (j.contains("under") && !placedUnder)
+            Fail(pathFor(name.empty() ? "Object" : name), "\"under\" is only allowed on a child of a template instance");
 
         int index;
+        int instanceEnd = -1;  // past the copied nodes, when this object is a template instance
         if (j.contains("template")) {
             if (!j["template"].is_string()) Fail(pathFor(name.empty() ? "?" : name), "\"template\" must be a content path");
             std::string tplPath = j["template"].get<std::string>();
@@ -167,10 +174,22 @@ private:
                 for (auto& [nid, ni] : nested->ids) AddId(id + "." + nid, ni + offset, path);
             }
             ReadPose(j, root, path);
+            instanceEnd = offset + static_cast<int>(nested->nodes.size());
             if (j.contains("set")) {
                 if (!j["set"].is_object()) Fail(path, "\"set\" must be an object of \"[child/path:]Type.field\": value");
-                for (auto& [k, v] : j["set"].items())
-                    _overrides.push_back({index, offset, offset + static_cast<int>(nested->nodes.size()), k, &v});
+                for (auto& [k, v] : j["set"].items()) {
+                    // "Child/Path:position" (or rotation, scale, layer, active) moves a part of the copy.
+                    auto colon = k.find(':');
+                    std::string poseKey = colon == std::string::npos ? k : k.substr(colon + 1);
+                    if (kPoseKeys.count(poseKey)) {
+                        int node = FindInInstance(index, offset, instanceEnd, colon == std::string::npos ? "" : k.substr(0, colon), "set \"" + k + "\"");
+                        json pose = json::object();
+                        pose[poseKey] = v;
+                        ReadPose(pose, _out.nodes[static_cast<size_t>(node)], _paths[static_cast<size_t>(node)]);
+                        continue;
+                    }
+                    _overrides.push_back({index, offset, instanceEnd, k, &v});
+                }
             }
         } else {
             if (j.contains("set")) Fail(pathFor(name.empty() ? "Object" : name), "\"set\" is only allowed on a template instance");
@@ -195,9 +214,41 @@ private:
         if (j.contains("children")) {
             const json& kids = j["children"];
             if (!kids.is_array()) Fail(path, "\"children\" must be a list");
-            for (const json& k : kids) ParseNode(k, index, path);
+            for (const json& k : kids) {
+                if (instanceEnd >= 0 && k.is_object() && k.contains("under")) {
+                    // Added to a part of the copy (a slider's moving piece), not to its root.
+                    if (!k["under"].is_string()) Fail(path, "\"under\" must be the path of a child of the template");
+                    const std::string under = k["under"].get<std::string>();
+                    int node = FindInInstance(index, index, instanceEnd, under, "under \"" + under + "\"");
+                    ParseNode(k, node, _paths[static_cast<size_t>(node)], true);
+                } else {
+                    ParseNode(k, index, path);
+                }
+            }
         }
         return index;
+    }
+
+    // The node of a template copy at a child path ("Piece/Ring") below the copy's root; "" is the root.
+    // what: the entry asking, for the message.
+    int FindInInstance(int instanceRoot, int firstNode, int endNode, const std::string& childPath, const std::string& what) {
+        int node = instanceRoot;
+        size_t start = 0;
+        while (start < childPath.size()) {
+            size_t end = childPath.find('/', start);
+            std::string part = childPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            int found = -1;
+            for (int i = firstNode; i < endNode; ++i)
+                if (_out.nodes[static_cast<size_t>(i)].parent == node && _out.nodes[static_cast<size_t>(i)].name == part) {
+                    found = i;
+                    break;
+                }
+            if (found < 0) Fail(_paths[static_cast<size_t>(instanceRoot)], what + ": no child \"" + part + "\"");
+            node = found;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return node;
     }
 
     std::string IdOf(const json& j, const std::string& path) {
@@ -292,22 +343,7 @@ private:
         if (dot == std::string::npos) Fail(rootPath, "set \"" + o.key + "\": expected \"[child/path:]Type.field\"");
         std::string typeName = key.substr(0, dot), field = key.substr(dot + 1);
 
-        int node = o.instanceRoot;
-        size_t start = 0;
-        while (start < childPath.size()) {
-            size_t end = childPath.find('/', start);
-            std::string part = childPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            int found = -1;
-            for (int i = o.firstNode; i < o.endNode; ++i)
-                if (_out.nodes[static_cast<size_t>(i)].parent == node && _out.nodes[static_cast<size_t>(i)].name == part) {
-                    found = i;
-                    break;
-                }
-            if (found < 0) Fail(rootPath, "set \"" + o.key + "\": no child \"" + part + "\"");
-            node = found;
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        int node = FindInInstance(o.instanceRoot, o.firstNode, o.endNode, childPath, "set \"" + o.key + "\"");
         auto& comps = _out.nodes[static_cast<size_t>(node)].components;
         for (auto& c : comps)
             if (c.type->name == typeName) {

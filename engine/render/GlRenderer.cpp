@@ -310,11 +310,16 @@ void GlRenderer::Render(Engine& engine) {
         DrawMeshes(viewProj, false);
         glDepthMask(GL_FALSE);
         DrawShadows(viewProj);
-        DrawMeshes(viewProj, true);
+        // World canvases with a negative sort order lie on the floor (a selection ring, a slider's arrow):
+        // they go down with the lines, before see-through meshes, so a gate's panel still tints what lies
+        // behind it. The rest (labels) float above everything.
         DrawColorVertices(viewProj, _list.lines, kFlat);
+        for (Canvas* c : engine.ui().CanvasesInDrawOrder())
+            if (c->renderMode == CanvasMode::WorldSpace && c->sortOrder < 0) DrawCanvas(engine, *c, viewProj);
+        DrawMeshes(viewProj, true);
         DrawColorVertices(viewProj, _list.particles, kDot);
         for (Canvas* c : engine.ui().CanvasesInDrawOrder())
-            if (c->renderMode == CanvasMode::WorldSpace) DrawCanvas(engine, *c, viewProj);
+            if (c->renderMode == CanvasMode::WorldSpace && c->sortOrder >= 0) DrawCanvas(engine, *c, viewProj);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_DEPTH_TEST);

@@ -130,6 +130,18 @@ int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
         // Overrides go in before anything is parsed and are checked whole now, so a bad one is a usage
         // error before the game runs.
         try {
+            if (cl.level) {
+                // A number no level set of the content has is a usage error, not a quiet first level.
+                bool found = false;
+                std::error_code ec;
+                for (const auto& set : fs::directory_iterator(config.contentRoot / "Levels", ec))
+                    found = found || fs::exists(set.path() / "New" / ("Level_" + std::to_string(*cl.level) + " Variant.json"), ec);
+                if (!found) return UsageError("--level " + std::to_string(*cl.level) + ": the content has no level template Level_" +
+                                              std::to_string(*cl.level));
+                // The level manager's own manual choice: the path rule with this number, every run.
+                eng.resources().AddFieldOverride(kGameScenePath, "LevelManager", "_isManualLvlNo", true);
+                eng.resources().AddFieldOverride(kGameScenePath, "LevelManager", "_lvlNo", *cl.level);
+            }
             for (const auto& set : cl.sets)
                 eng.resources().AddFieldOverride(set.file.empty() ? kGameScenePath : set.file, set.type, set.field, set.value);
             eng.resources().CheckFieldOverrides();

@@ -90,7 +90,8 @@ TEST(TouchPlan, TheCommittedSettingWinsAndTheAuthoredLayoutLoses) {
 }
 
 TEST(TouchPlan, ReportsAPieceAFingerCannotReach) {
-    auto shift = [](json& o, float dx) { o["position"][0] = o["position"][0].get<float>() + dx; };
+    // Level 1's slider is an instance of the slider template at the origin; its parts are posed by "set".
+    auto shift = [](json& at, float dx) { at[0] = at[0].get<float>() + dx; };
     struct Case {
         const char* name;
         std::function<void(json&)> edit;
@@ -99,11 +100,11 @@ TEST(TouchPlan, ReportsAPieceAFingerCannotReach) {
     const Case cases[] = {
         {"the whole slider off the screen's side",
          [&](json& o) {
-             if (o["name"] == "Slider" || o["name"] == "SliderStart" || o["name"] == "SliderEnd") shift(o, 40);
+             if (o["name"] == "Slider") o["position"] = {40, 0, 0};
          },
-         "no point of Slider on the screen takes a press"},
-        {"its target off the screen", [&](json& o) { if (o["name"] == "SliderEnd") shift(o, 40); },
-         "cannot drag Slider to its target by touch"},
+         "no point of Piece on the screen takes a press"},
+        {"its target off the screen", [&](json& o) { if (o["name"] == "Slider") shift(o["set"]["EndPoint:position"], 40); },
+         "cannot drag Piece to its target by touch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -141,6 +141,45 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndExposeTheirIds) {
     EXPECT_FLOAT_EQ(plain.GetComponent<TestSpinner>()->speed, 2.5f);
 }
 
+// A slider's end points and moving part differ per level: "set" poses the copy's parts, and children
+// marked "under" join a part of the copy instead of its root, with references into the level's own ids.
+TEST_F(TemplateTest, InstancesPoseTheirPartsAndTakeChildrenUnderThem) {
+    Write("templates/Piece.json", kPiece);
+    Write("Levels/Test.json", R"({
+      "name": "Level", "id": "level",
+      "children": [
+        { "id": "piece", "template": "templates/Piece.json", "position": [5, 0, 0],
+          "set": { "Arm:position": [0, 0, 4], "Arm:rotation": [0, 90, 0], "Arm:active": false, "scale": [2, 2, 2] },
+          "children": [
+            { "name": "Load", "id": "load", "under": "Arm", "position": [1, 0, 0],
+              "components": [ { "type": "TestSpinner", "_partner": "#piece/TestSpinner", "_pivot": "#level" } ] },
+            { "name": "Beside", "position": [0, 3, 0] } ] }
+      ]
+    })");
+    Object& level = res().LoadTemplate("Levels/Test.json")->Instantiate(eng.scene());
+    Object* piece = level.FindChild("Piece");
+    ASSERT_NE(piece, nullptr);
+    Object* arm = piece->FindChild("Arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_NEAR(glm::distance(arm->transform.localPosition(), Vec3(0, 0, 4)), 0, 1e-6f);
+    EXPECT_NEAR(glm::distance(arm->transform.forward(), Vec3(1, 0, 0)), 0, 1e-5f);
+    EXPECT_FALSE(arm->activeSelf());
+    EXPECT_NEAR(piece->transform.localScale().x, 2, 1e-6f);
+    Object* load = arm->FindChild("Load");
+    ASSERT_NE(load, nullptr) << "the child marked under Arm is Arm's";
+    EXPECT_EQ(piece->FindChild("Load"), nullptr);
+    EXPECT_NE(piece->FindChild("Beside"), nullptr) << "children without under stay on the copy's root";
+    // The arm sits 2 x (0, 0, 4) from (5, 0, 0); its turn carries Load's (1, 0, 0) to (0, 0, -1), doubled.
+    EXPECT_NEAR(glm::distance(load->transform.position(), Vec3(5, 0, 6)), 0, 1e-4f);
+    auto* spinner = load->GetComponent<TestSpinner>();
+    EXPECT_EQ(spinner->partner, piece->GetComponent<TestSpinner>());
+    EXPECT_EQ(spinner->pivot, &level.transform);
+    // The template itself keeps its own poses.
+    Object& plain = res().LoadTemplate("templates/Piece.json")->Instantiate(eng.scene());
+    EXPECT_NEAR(glm::distance(plain.FindChild("Arm")->transform.localPosition(), Vec3(0, 1, 0)), 0, 1e-6f);
+    EXPECT_TRUE(plain.FindChild("Arm")->activeSelf());
+}
+
 TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
     Write("templates/Piece.json", kPiece);
     Write("templates/Data.json", R"({ "type": "NoSuchAsset" })");
@@ -172,6 +211,14 @@ TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
         {"bad override", R"({ "name": "A", "children": [ { "template": "templates/Piece.json", "set": { "TestSpinner._nope": 1 } } ] })",
          {"A/Piece", "TestSpinner._nope"}},
         {"unknown key", R"({ "name": "A", "colour": 3 })", {"A", "unknown key \"colour\""}},
+        {"pose of a missing part", R"({ "name": "A", "children": [ { "template": "templates/Piece.json", "set": { "Leg:position": [0, 0, 0] } } ] })",
+         {"A/Piece", "set \"Leg:position\"", "no child \"Leg\""}},
+        {"bad pose value", R"({ "name": "A", "children": [ { "template": "templates/Piece.json", "set": { "Arm:position": "up" } } ] })",
+         {"A/Piece/Arm", "pose"}},
+        {"under a missing part", R"({ "name": "A", "children": [ { "template": "templates/Piece.json", "children": [ { "name": "B", "under": "Leg" } ] } ] })",
+         {"A/Piece", "under \"Leg\"", "no child \"Leg\""}},
+        {"under outside an instance", R"({ "name": "A", "children": [ { "name": "B", "under": "A" } ] })",
+         {"A/B", "only allowed on a child of a template instance"}},
         {"bad data asset", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_spawn": "templates/Data.json" } ] })",
          {"unknown data asset type \"NoSuchAsset\""}},
         {"duplicate id", R"({ "name": "A", "id": "x", "children": [ { "name": "B", "id": "x" } ] })", {"A/B", "\"x\" is used twice"}},

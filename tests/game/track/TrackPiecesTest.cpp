@@ -272,9 +272,9 @@ TEST_F(TrackPieceTest, TheShippedSliderAndRotatorAnswerDragsOnTheTrack) {
     Object& rotator = g.eng->resources().LoadTemplate("templates/Rotator.json")->Instantiate(g.eng.scene(), {0, 0, 9}, Quat(1, 0, 0, 0));
     g.eng.Frames(1);
     Vec3 pivot = rotator.transform.position();
-    g.input.Press(screen(pivot + Vec3(1, 0, 0)));  // points on the ground plane, which the rotator reads
+    g.input.Press(screen(pivot + Vec3(0.5f, 0, 0)));  // on the hub; points on the ground plane, which the rotator reads
     g.eng.Frames(1);
-    g.input.MoveTo(screen(pivot + Vec3(0, 0, 1)));  // a quarter turn about the pivot
+    g.input.MoveTo(screen(pivot + Vec3(0, 0, 0.5f)));  // a quarter turn about the pivot
     g.eng.Frames(2);
     g.input.Release();
     g.eng.Frames(1);
