@@ -199,6 +199,20 @@ TEST(LevelChecker, DanglingReferencesAndTheCycleLengthAreFaultsOfTheirFiles) {
          LevelFile(Shipped() + 1), "missing: level"},
         {"a file past the cycle", [](json& l, json& g) { (void)l; LevelManager(g)["_totalLevels"] = Shipped() - 1; },
          LevelFile(Shipped()), "never played"},
+        // Said once, at the gap, instead of once for each of a billion numbers (the check used to hang).
+        {"a cycle of a billion", [](json& l, json& g) { (void)l; LevelManager(g)["_totalLevels"] = 1000000000; },
+         LevelFile(Shipped() + 1), "the levels after it are not checked"},
+        {"an end target that never decides",
+         [](json& l, json& g) {
+             (void)l;
+             for (auto& o : g["objects"])
+                 if (o.contains("children"))
+                     for (auto& c : o["children"])
+                         if (c.contains("components"))
+                             for (auto& k : c["components"])
+                                 if (k["type"] == "PrefabManager") k["_endStack"] = "templates/EndGun.json";
+         },
+         "templates/EndGun.json", "never decides a level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,6 +224,21 @@ TEST(LevelChecker, DanglingReferencesAndTheCycleLengthAreFaultsOfTheirFiles) {
             if (f.file == c.file && f.message.find(c.says) != std::string::npos) found = true;
         EXPECT_TRUE(found) << findings[0].Text();
     }
+}
+
+TEST(LevelChecker, ANumberPastADoubleIsAFaultOfItsFileNotAnAbort) {
+    Content content;
+    std::ifstream in(content.dir.path() / kLevel1);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find("\"position\"");
+    ASSERT_NE(at, std::string::npos);
+    const auto digit = text.find_first_of("0123456789", at);
+    text.replace(digit, 1, "1e400");
+    std::ofstream(content.dir.path() / kLevel1) << text;
+    bool found = false;
+    for (const auto& f : content.Check())
+        if (f.file == kLevel1 && f.message.find("overflow") != std::string::npos) found = true;
+    EXPECT_TRUE(found);
 }
 
 // What the player sees and touches, measured through the game's camera: each fixture breaks one rule and

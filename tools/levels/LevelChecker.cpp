@@ -494,15 +494,25 @@ std::vector<Finding> CheckLevelSet(engine::Resources& resources) {
     }
     if (set.totalLevels < 1) out.push_back({kGameScene, "", "LevelManager._totalLevels: must be at least 1"});
     if (set.totalBullets < 1) out.push_back({kGameScene, "", "FireManager._totalBullets: the gun has nothing to fire"});
-    if (set.health < 1) out.push_back({set.endStackPath, "", "EnemyEndObject._initialHealth: must be at least 1"});
+    if (!set.decidingTarget)
+        out.push_back({set.endStackPath, "", "the end target at every destination never decides a level (it has no health to count down: "
+                                             "an end stack, tower or boss does)"});
+    else if (set.health < 1)
+        out.push_back({set.endStackPath, "", "EnemyEndObject._initialHealth: must be at least 1"});
     for (auto& f : CheckPressCatcher(resources)) out.push_back(std::move(f));
     for (int n = 1; n <= set.totalLevels; ++n) {
         std::string path = set.PathOf(n);
         if (!resources.Exists(path)) {
-            out.push_back({path, "", "missing: level " + std::to_string(n) + " of " + std::to_string(set.totalLevels)});
-            continue;
+            // One gap breaks the cycle: say so once, rather than once for each of a billion numbers.
+            out.push_back({path, "", "missing: level " + std::to_string(n) + " of " + std::to_string(set.totalLevels) +
+                                         (n < set.totalLevels ? " (the levels after it are not checked)" : "")});
+            break;
         }
-        for (auto& f : CheckPlayedLevel(resources, set, n)) out.push_back(std::move(f));
+        try {
+            for (auto& f : CheckPlayedLevel(resources, set, n)) out.push_back(std::move(f));
+        } catch (const std::exception& e) {
+            out.push_back({path, "", std::string("the check stopped: ") + e.what()});
+        }
     }
     if (set.totalLevels >= 1 && resources.Exists(set.PathOf(set.totalLevels + 1)))
         out.push_back({set.PathOf(set.totalLevels + 1), "", "past LevelManager._totalLevels (" + std::to_string(set.totalLevels) + "): never played"});
