@@ -74,6 +74,8 @@ expect 2 'AudioManager._pitchChangeFactor: expected' --headless --frames 1 --set
 expect 2 'unknown type "NoSuchType"' --headless --frames 1 --set NoSuchType.x=1 --data-dir "$work/data"
 expect 2 'no content file' --headless --frames 1 --set templates/Nope.json:AudioManager._pitchChangeFactor=1 --data-dir "$work/data"
 expect 2 'the value is not JSON' --headless --set 'AudioManager._pitchChangeFactor=fast'
+# A value no engine part can use, given on the command line for a file that has it.
+expect 2 'PipeShape._radius: must be above 0' --headless --frames 30 --level 7 --set 'templates/Pipe.json:PipeShape._radius=-1' --data-dir "$work/data"
 deep="$(python3 -c 'print("[" * 60000 + "]" * 60000)')"
 expect 2 'the value nests deeper than 256 levels' --headless --set "AudioManager._pitchChangeFactor=$deep"
 
