@@ -17,9 +17,9 @@ set(CPACK_PACKAGE_NAME swarmshot)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Swarmshot developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D arcade game: steer a stream of little characters into the target")
-set(CPACK_PACKAGE_DESCRIPTION "Press and hold to fire a stream of small characters that roll, bounce and \
-tumble through hand-built levels. Gates multiply them, pipes carry them, portals teleport them; drag the \
-pieces to steer the stream into the end target.")
+set(CPACK_PACKAGE_DESCRIPTION "Press and hold to fire a stream of small characters that roll, bounce
+and tumble through hand-built levels. Gates multiply them, pipes carry them,
+portals teleport them; drag the pieces to steer the stream into the end target.")
 set(CPACK_PACKAGE_CONTACT "Swarmshot developers <dev@swarmshot.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
