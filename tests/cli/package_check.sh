@@ -3,8 +3,8 @@
 # package into a scratch root (never installing it here) and checks that its Depends are exactly what
 # dpkg-shlibdeps finds for the extracted executable plus the GL loaders named by hand, that its menu
 # entry validates and names an installed program and icon, and that the game started the way the entry
-# starts it (found on PATH, from another folder) boots headless, keeps its data in the XDG data folder
-# and plays the installed content, not the source tree's.
+# starts it (found on PATH, from another folder) boots headless and in a window under Xvfb, keeps its
+# data in the XDG data folder and plays the installed content, not the source tree's.
 #
 #     tests/cli/package_check.sh [BUILD_DIR]     (default build/release; the release preset is built)
 set -euo pipefail
@@ -69,19 +69,22 @@ read -r -a exec_line <<<"$(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[a-zA-Z]//g'
 [ "${exec_line[0]}" = swarmshot ] || fail "the entry starts \"${exec_line[0]}\", not the installed swarmshot"
 [ -x "$root/usr/bin/${exec_line[0]}" ] || fail "the entry's program ${exec_line[0]} is not in /usr/bin"
 mkdir -p "$work/elsewhere"
-play() {
-    (cd "$work/elsewhere" && env -u SWARMSHOT_DATA_DIR PATH="$root/usr/bin:$PATH" XDG_DATA_HOME="$work/xdg" \
-        "${exec_line[@]}" --headless --frames 120 "$@")
+as_menu() {
+    (cd "$work/elsewhere" && env -u SWARMSHOT_DATA_DIR PATH="$root/usr/bin:$PATH" XDG_DATA_HOME="$work/xdg" "$@")
 }
+play() { as_menu "${exec_line[@]}" --headless --frames 120 "$@"; }
 if play --trace "$work/trace.jsonl" >"$work/out" 2>"$work/err"; then
     grep -q '"event":"level_loaded"' "$work/trace.jsonl" || fail "the extracted game loaded no level in 120 frames"
     [ -s "$work/xdg/swarmshot/events.jsonl" ] || fail "the extracted game kept no data in \$XDG_DATA_HOME/swarmshot"
 else
     fail "the extracted game, started as its entry starts it, failed:"; cat "$work/err"
 fi
-# It draws too, through the GL the package depends on (offscreen, so no display is needed).
+# It draws too, through the GL the package depends on: offscreen, and in a window on a virtual display
+# exactly as the menu starts it (only a frame limit added, and OpenAL's silent driver).
 play --screenshot "$work/shot.png" >/dev/null 2>"$work/err" && [ -s "$work/shot.png" ] ||
     { fail "the extracted game could not draw a headless screenshot:"; cat "$work/err"; }
+as_menu env ALSOFT_DRIVERS=null xvfb-run -a "${exec_line[@]}" --frames 120 >/dev/null 2>"$work/err" ||
+    { fail "the extracted game, started as its entry starts it, could not play in a window under Xvfb:"; cat "$work/err"; }
 
 # The installed content is the one played: with its start scene broken the game must fail, although
 # the source tree's copy (the fallback compiled in) is intact.
