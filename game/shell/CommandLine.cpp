@@ -77,7 +77,7 @@ const char* CommandLine::Usage() {
            "  --headless        run without a window or audio device, at a fixed 1/60 s frame time\n"
            "  --frames N        stop after N frames\n"
            "  --data-dir DIR    where saved settings and player data live (also $SWARMSHOT_DATA_DIR)\n"
-           "  --content DIR     the content folder (default: the one the game was built with)\n"
+           "  --content DIR     the content folder (default: the installed one, else the source tree's)\n"
            "  --seed N          seed of the shared random generator (headless default: 0)\n"
            "  --script FILE     scripted input: one JSON object per line ({\"frame\": n} or {\"t\": s},\n"
            "                    \"type\": press|move|release, \"x\", \"y\" in [0, 1] from the top left, \"id\": finger;\n"
