@@ -50,7 +50,7 @@ void GateFlash::OnFrame() {
     if (_flashLeft <= 0) return;
     _flashLeft = std::max(0.0f, _flashLeft - engine::Engine::Get().time().deltaTime);
     float k = flash();
-    float w = k * k;  // bright at once, easing back
+    float w = k;  // bright at once, fading back evenly
     const engine::Color &a = _baseColor, &b = _flashColor;
     _panel->color = {a.r + (b.r - a.r) * w, a.g + (b.g - a.g) * w, a.b + (b.b - a.b) * w, a.a + (b.a - a.a) * w};
 }

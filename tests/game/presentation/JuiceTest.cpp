@@ -82,7 +82,7 @@ TEST(Juice, CountGateAndStackPopRightAfterTheirCauseAndSettleAtRest) {
     EXPECT_TRUE(labelPopped);
     EXPECT_TRUE(flashed);
     // A new pop starts again from rest: quick changes never add up.
-    EXPECT_LE(hudMax, 1.35f + 1e-4f);
+    EXPECT_LE(hudMax, 1.25f + 1e-4f);
     EXPECT_LE(stackMax, 1.15f + 1e-4f);
     EXPECT_LE(labelMax, 1.3f + 1e-4f);
 
