@@ -11,13 +11,15 @@
 SWARM_REGISTER_TYPE(RunTally);
 
 void RunTally::OnEnabled() {
-    // The card is also enabled once when the scene is built, before any level is bound.
+    // Only a card in a game scene with a level bound has a run to tell.
     BulletDestinationTrigger* destination = Managers::Fire ? Managers::Fire->_bulletDestination : nullptr;
     if (!destination) return;
-    auto* target = dynamic_cast<EnemyEndObject*>(destination->_target);
-    if (!target) return;
-    int arrived = destination->totalBulletsTriggered(), needed = target->initialHealth();
+    int arrived = destination->totalBulletsTriggered();
     _arrived->text = std::to_string(arrived);
-    _needed->text = std::to_string(needed);
-    if (_bar) _bar->fillAmount = needed > 0 ? std::clamp(static_cast<float>(arrived) / static_cast<float>(needed), 0.0f, 1.0f) : 1.0f;
+    // A target without a health number (the gun target) leaves the needed side blank and the bar empty.
+    auto* target = dynamic_cast<EnemyEndObject*>(destination->_target);
+    int needed = target ? target->initialHealth() : 0;
+    _needed->text = target ? std::to_string(needed) : "";
+    float fill = needed > 0 ? static_cast<float>(arrived) / static_cast<float>(needed) : (target ? 1.0f : 0.0f);
+    if (_bar) _bar->fillAmount = std::clamp(fill, 0.0f, 1.0f);
 }
