@@ -136,7 +136,7 @@ TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
                  if (c["name"] == "DestructiveBase") c["components"][0]["size"] = {6, 2, 24};
          },
          "Level_1/Floor", "no kill volume under this collider"},
-        {"no destination", [](json& l) { l["components"][0]["_bulletDestination"] = nullptr; }, "Level_1", "no destination is given"},
+        {"no destination", [](json& l) { l["components"][0]["_bulletDestination"] = nullptr; }, "Level_1", "Level._bulletDestination: a required reference is null"},
         {"slider end point inside the piece",
          [](json& l) {
              json& slider = *Child(l, "Slider");

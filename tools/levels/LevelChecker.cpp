@@ -77,6 +77,7 @@ public:
         if (_t.nodes.empty()) return _out;
         Place();
         CheckRoot();
+        CheckRequiredReferences();
         for (size_t i = 0; i < _t.nodes.size(); ++i) CheckNode(static_cast<int>(i));
         CheckColliders();
         CheckDraggables();
@@ -296,8 +297,24 @@ private:
             Missing(0, "the root object has no Level component");
             return;
         }
-        if (!RefSet(*level, "_mainGun")) Missing(0, "Level._mainGun: no gun is given");
-        if (!RefSet(*level, "_bulletDestination")) Missing(0, "Level._bulletDestination: no destination is given");
+    }
+
+    // Every reference its type declares required must be set: the same declarations the game's loader
+    // reads, so a level the game would refuse is refused here too, with every such field named.
+    void CheckRequiredReferences() {
+        for (size_t i = 0; i < _t.nodes.size(); ++i)
+            for (const auto& c : _t.nodes[i].components)
+                for (const engine::FieldInfo& f : c.type->fields) {
+                    if (f.need != engine::FieldInfo::Need::Required) continue;
+                    const engine::FieldValue* v = FieldOf(c, f.name);
+                    bool set = false;
+                    if (v) {
+                        if (const auto* r = std::get_if<engine::RefValue>(&v->v)) set = r->node >= 0;
+                        else if (const auto* a = std::get_if<std::shared_ptr<const engine::Asset>>(&v->v)) set = *a != nullptr;
+                        else set = !std::holds_alternative<std::monostate>(v->v);
+                    }
+                    if (!set) Missing(static_cast<int>(i), c.type->name + "." + f.name + ": a required reference is " + (v ? "null" : "not given"));
+                }
     }
 
     void CheckNode(int i) {
@@ -307,7 +324,6 @@ private:
                 const int* v = Get<int>(c, "_multiplierVal");
                 int value = v ? *v : gate->multiplierVal();
                 if (value < 1) Add(i, "MultiplierGateCollider._multiplierVal: " + std::to_string(value) + " is below 1");
-                if (!RefSet(c, "_coll")) Missing(i, "MultiplierGateCollider._coll: no collider is given");
             }
             if (IsA(c, "BulletDestinationTrigger")) ++_destinations;
             if (IsA(c, "DestructiveBaseTrigger")) _killNodes.push_back(i);
@@ -391,14 +407,13 @@ private:
                               " (a press on it would fire)");
             bool hasCollider = std::any_of(_colliders.begin(), _colliders.end(), [&](const ColliderInfo& c) { return c.node == node; });
             if (!hasCollider) Add(node, type + ": a draggable piece needs a collider on its own object to be pressed");
-            if (!RefSet(*piece, "_interactableCanvas")) Missing(node, type + "._interactableCanvas: no selection ring is given");
-            else CheckRing(Ref(*piece, "_interactableCanvas")->node);
+            if (RefSet(*piece, "_interactableCanvas")) CheckRing(Ref(*piece, "_interactableCanvas")->node);
             if (IsA(*piece, "MovementOnLine")) {
-                if (!RefSet(*piece, "_indicatorArrowCanvas")) Missing(node, type + "._indicatorArrowCanvas: no arrow is given");
                 for (const char* end : {"_startPoint", "_endPoint"}) {
                     const auto* r = Get<engine::RefValue>(*piece, end);
-                    if (!r || r->node < 0) Missing(node, type + "." + end + ": no end point is given");
-                    else if (InSubtree(_t, r->node, node)) Add(node, type + "." + end + ": an end point inside the piece moves with it");
+                    // An end point left out is a required reference, reported as such.
+                    if (r && r->node >= 0 && InSubtree(_t, r->node, node))
+                        Add(node, type + "." + end + ": an end point inside the piece moves with it");
                 }
             }
             if (!hasCollider) continue;
