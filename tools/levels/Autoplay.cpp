@@ -378,7 +378,8 @@ std::string ReportTable(const std::vector<LevelReport>& reports, float limit) {
                               100.0 * static_cast<double>(r.grid->wins) / static_cast<double>(r.grid->settings));
                 share = buf;
             }
-            undecided = std::to_string(r.grid->undecided.size());
+            std::snprintf(buf, sizeof buf, "%zu (slowest decision %.2f s)", r.grid->undecided.size(), static_cast<double>(r.grid->slowest));
+            undecided = buf;
             std::string w;
             for (size_t k = 0; k < r.pieces.size() && k < r.grid->narrowest.size(); ++k)
                 w += (w.empty() ? "" : "; ") + KindName(r.pieces[k].kind) + " " +

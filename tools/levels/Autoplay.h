@@ -66,6 +66,7 @@ struct GridFigures {
     size_t settings = 0;  // the grid's size
     size_t wins = 0;
     std::vector<Setting> undecided;  // every run not decided within the limit, on the grid or off it
+    float slowest = 0;               // the longest time to a decision among the runs
     std::vector<std::string> errors;
     /// Per piece: the narrowest winning window along that piece's line, the other pieces at the committed
     /// winning setting; nullopt when the line has no win or nothing was measured.

@@ -363,6 +363,7 @@ std::vector<LevelReport> RunGrid(const AutoplayOptions& options, const std::vect
         for (const auto& [s, r] : runs[k]) {
             if (!r.error.empty()) f.errors.push_back(SettingText(reports[k].pieces, s) + ": " + r.error);
             else if (!r.decided) f.undecided.push_back(s);
+            else f.slowest = std::max(f.slowest, r.time);
         }
         reports[k].tried += static_cast<int>(runs[k].size());
     }

@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
             for (size_t k = 0; k < f.narrowest.size(); ++k)
                 windows += "; " + levels::KindName(r.pieces[k].kind) + ": " + std::to_string(f.windows[k]) + " window(s), narrowest " +
                            (f.narrowest[k] ? levels::WindowText(r.pieces[k].kind, *f.narrowest[k]) : std::string("none"));
-            std::fprintf(stderr, "autoplay: level %d: %d runs, %zu of %zu settings win, %zu undecided%s\n", r.number, r.tried, f.wins,
-                         f.settings, f.undecided.size(), windows.c_str());
+            std::fprintf(stderr, "autoplay: level %d: %d runs, %zu of %zu settings win, %zu undecided, slowest decision %.2f s%s\n", r.number,
+                         r.tried, f.wins, f.settings, f.undecided.size(), static_cast<double>(f.slowest), windows.c_str());
         }
         std::fprintf(stderr, "autoplay: grid done in %.0f s\n",
                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
