@@ -231,7 +231,7 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
     return result;
 }
 
-LevelReport SolveLevel(const AutoplayOptions& options, int number, double budgetSeconds) {
+LevelReport SolveLevel(const AutoplayOptions& options, int number, double budgetSeconds, int workers) {
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     LevelReport report;
@@ -258,15 +258,24 @@ LevelReport SolveLevel(const AutoplayOptions& options, int number, double budget
         for (size_t k = 0; k < idx.size(); ++k) s.push_back(axes[k][static_cast<size_t>(idx[k])]);
         return s;
     };
-    for (size_t n = 0; n < total; ++n) {
+    // In batches across the workers, the budget looked at between batches.
+    const size_t batch = static_cast<size_t>(std::max(1, workers)) * 8;
+    for (size_t n = 0; n < total;) {
         if (std::chrono::duration<double>(Clock::now() - start).count() > budgetSeconds) break;
-        size_t rest = n;
-        for (size_t k = 0; k < axes.size(); ++k) {
-            index[k] = static_cast<int>(rest % axes[k].size());
-            rest /= axes[k].size();
+        std::vector<std::vector<int>> indices;
+        std::vector<RunJob> jobs;
+        for (; n < total && indices.size() < batch; ++n) {
+            size_t rest = n;
+            for (size_t k = 0; k < axes.size(); ++k) {
+                index[k] = static_cast<int>(rest % axes[k].size());
+                rest /= axes[k].size();
+            }
+            indices.push_back(index);
+            jobs.push_back({number, settingOf(index)});
         }
-        runs[index] = PlayLevel(options, number, settingOf(index));
-        ++report.tried;
+        auto results = PlayMany(options, jobs, workers);
+        for (size_t j = 0; j < jobs.size(); ++j) runs[indices[j]] = results[j];
+        report.tried += static_cast<int>(jobs.size());
     }
     report.exhausted = runs.size() == total;
 

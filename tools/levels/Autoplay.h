@@ -87,8 +87,8 @@ struct LevelReport {
 
 /// Searches the grid of settings for a win within budget wall seconds: the authored run first, then
 /// every combination. Of the wins it keeps one whose grid neighbours win too, most arrivals first, so
-/// that a replay does not hinge on a knife edge.
-LevelReport SolveLevel(const AutoplayOptions& options, int number, double budgetSeconds);
+/// that a replay does not hinge on a knife edge. The grid's runs are played in `workers` processes.
+LevelReport SolveLevel(const AutoplayOptions& options, int number, double budgetSeconds, int workers = 1);
 
 std::string KindName(PieceKind kind);
 std::string SettingText(const std::vector<Piece>& pieces, const Setting& s);

@@ -22,7 +22,7 @@ constexpr int kRotationTutorialLevel = 4;
 
 const char* kUsage =
     "usage: autoplay solve  [--content DIR] [--budget SECONDS] [--limit SECONDS] [--levels N[,N...]]\n"
-    "                       [--solutions FILE] [--table FILE]\n"
+    "                       [--solutions FILE] [--table FILE] [--jobs N]\n"
     "       autoplay replay [--content DIR] [--limit SECONDS] [--levels N[,N...]] [--solutions FILE] [--table FILE]\n"
     "       autoplay grid   [--content DIR] [--limit SECONDS] [--levels N[,N...]] [--solutions FILE] [--table FILE]\n"
     "                       [--values SLIDERS,ROTATORS] [--jobs N]\n"
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
         for (size_t k = 0; k < numbers.size(); ++k) {
             double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             double share = (budget - spent) / static_cast<double>(numbers.size() - k);
-            auto r = levels::SolveLevel(options, numbers[k], share);
+            auto r = levels::SolveLevel(options, numbers[k], share, grid.workers);
             std::fprintf(stderr, "autoplay: level %d: %d runs, %s\n", r.number, r.tried,
                          r.best && r.bestResult.win ? levels::SettingText(r.pieces, *r.best).c_str() : "no win found");
             if (!r.authored.error.empty()) fail(r.number, r.authored.error);
