@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <new>
+#include <set>
 
 using json = nlohmann::json;
 
@@ -200,8 +202,9 @@ std::vector<LevelReport> RunGrid(const AutoplayOptions& options, const std::vect
     auto play = [&](const std::vector<std::pair<size_t, Setting>>& wanted) {
         std::vector<RunJob> jobs;
         std::vector<std::pair<size_t, Setting>> todo;
+        std::set<std::pair<size_t, Setting>> asked;
         for (const auto& [k, s] : wanted)
-            if (!runs[k].count(s) && std::find(todo.begin(), todo.end(), std::make_pair(k, s)) == todo.end()) {
+            if (!runs[k].count(s) && asked.insert({k, s}).second) {
                 todo.push_back({k, s});
                 jobs.push_back({numbers[k], s});
             }
