@@ -1,6 +1,7 @@
 #include "tools/levels/AutoplayGrid.h"
 
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -110,8 +112,12 @@ std::vector<RunResult> PlayMany(const AutoplayOptions& options, const std::vecto
     if (options.trace) std::fflush(options.trace);
     std::vector<pid_t> children;
     for (int w = 0; w < workers; ++w) {
+        const pid_t parent = getpid();
         pid_t pid = fork();
         if (pid == 0) {
+            // A worker goes with its parent (a test's time limit kills only the parent).
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(1);
             WorkerLoop(options, jobs, shared, slots);
             std::fflush(stderr);
             if (options.trace) std::fflush(options.trace);
