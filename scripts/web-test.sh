@@ -30,8 +30,16 @@ URL="$(sed -n 's/^serving //p' "$LOG")"
 # sibling folder whose name starts with the build folder's own (build/web/game-... next to build/web/game).
 mkdir -p build/web/game-outside
 echo "outside" > build/web/game-outside/secret.txt
-code="$(node -e 'require("http").get(process.argv[1], r => { console.log(r.statusCode); r.resume(); })' "${URL}..%2fgame-outside/secret.txt")"
-rm -rf build/web/game-outside
+status() { node -e 'require("http").get(process.argv[1], r => { console.log(r.statusCode); r.resume(); })' "$1"; }
+code="$(status "${URL}..%2fgame-outside/secret.txt")"
+# Nor through a link inside the folder that leads out of it; a link that stays inside is served.
+ln -sf ../game-outside/secret.txt build/web/game/escape-link.txt
+ln -sf index.html build/web/game/inside-link.html
+linkOut="$(status "${URL}escape-link.txt")"
+linkIn="$(status "${URL}inside-link.html")"
+rm -rf build/web/game-outside build/web/game/escape-link.txt build/web/game/inside-link.html
 [ "$code" = 403 ] || { echo "web-test: the server answered $code for a file outside its folder" >&2; exit 1; }
+[ "$linkOut" = 403 ] || { echo "web-test: the server answered $linkOut for a link leading outside its folder" >&2; exit 1; }
+[ "$linkIn" = 200 ] || { echo "web-test: the server answered $linkIn for a link inside its folder" >&2; exit 1; }
 
 NODE_PATH="$PWD/$TOOLS/node_modules" node tests/web/browser_test.mjs "${URL}index.html" "$SHOT"

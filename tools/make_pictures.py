@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the game's few pictures into content/ui/ as PNG files: the tutorial hints' hand.
+"""Draws the game's few pictures into content/ui/ as PNG files: the tutorial hints' hand, the selection
+ring's filled circle and dashed border, the slider's double arrow and the rotator's turn arrows.
 
-The shapes are distance fields (capsules, rounded boxes), filled white with a dark outline and
-antialiased edges, so the picture is the same on every run and can be redrawn at another size:
+The shapes are distance fields (capsules, rounded boxes, arcs, polygons), filled white with a dark outline
+and antialiased edges, so the picture is the same on every run and can be redrawn at another size. They
+are white so that the image's colour tints them (the dark outline stays dark):
 
     python3 tools/make_pictures.py [OUTPUT_DIR]
 
@@ -15,6 +17,7 @@ import zlib
 from pathlib import Path
 
 SIZE = 128
+ARROW_SIZE = (256, 64)
 OUTLINE = 5.0
 FILL = (255, 255, 255)
 EDGE = (51, 58, 69)
@@ -46,20 +49,86 @@ def hand(px, py):
     return min(shapes)
 
 
+def polygon(px, py, points):
+    """Signed distance to a convex or concave polygon given as (x, y) corners."""
+    d = float("inf")
+    inside = False
+    n = len(points)
+    for i in range(n):
+        ax, ay = points[i]
+        bx, by = points[(i + 1) % n]
+        d = min(d, capsule(px, py, ax, ay, bx, by, 0))
+        if (ay > py) != (by > py) and px < ax + (py - ay) * (bx - ax) / (by - ay):
+            inside = not inside
+    return -d if inside else d
+
+
+def arc(px, py, cx, cy, radius, width, start, end):
+    """A band of the given width along a circle from angle start to end, with flat ends. Angles are in
+    degrees from +x towards +y, which turns clockwise in a picture whose y grows downwards."""
+    dx, dy = px - cx, py - cy
+    band = abs(math.hypot(dx, dy) - radius) - width / 2
+    a = math.degrees(math.atan2(dy, dx)) % 360
+    mid = (start + end) / 2
+    half = (end - start) / 2
+    off = abs((a - mid + 180) % 360 - 180) - half  # degrees outside the arc's span
+    return max(band, math.radians(off) * radius)
+
+
+def disc(px, py):
+    """The ring's filled circle: a plain disc over the whole picture."""
+    return math.hypot(px - SIZE / 2, py - SIZE / 2) - (SIZE / 2 - 2)
+
+
+def dashed_ring(px, py):
+    """The ring's border: eight dashes round the edge, so its turning shows."""
+    c = SIZE / 2
+    return min(arc(px, py, c, c, c - 11, 16, k * 45 + 5, k * 45 + 40) for k in range(8))
+
+
+def double_arrow(px, py):
+    """The slider's arrow: a shaft with a head at each end, across a 4:1 picture."""
+    w, h = ARROW_SIZE
+    cy = h / 2
+    shaft = rounded_box(px, py, 40, cy - 9, w - 40, cy + 9, 3)
+    left = polygon(px, py, [(8, cy), (54, cy - 24), (54, cy + 24)])
+    right = polygon(px, py, [(w - 8, cy), (w - 54, cy - 24), (w - 54, cy + 24)])
+    return min(shaft, left, right)
+
+
+def turn_arrows(px, py):
+    """The rotator's turn arrows: two arcs round the piece, each ending in a head, chasing each other."""
+    c = SIZE / 2
+    radius, width = c - 22, 16
+    shapes = []
+    for k in range(2):
+        start = k * 180 + 20
+        end = start + 120
+        shapes.append(arc(px, py, c, c, radius, width, start, end))
+        # The head at the arc's end points along the circle, the way the arc runs.
+        a = math.radians(end)
+        tx, ty = -math.sin(a), math.cos(a)  # tangent towards growing angle
+        ox, oy = math.cos(a), math.sin(a)   # outwards
+        bx, by = c + radius * ox, c + radius * oy
+        tip = (bx + 26 * tx, by + 26 * ty)
+        shapes.append(polygon(px, py, [tip, (bx + 20 * ox, by + 20 * oy), (bx - 20 * ox, by - 20 * oy)]))
+    return min(shapes)
+
+
 def coverage(d):
     return max(0.0, min(1.0, 0.5 - d))
 
 
-def draw(shape):
+def draw(shape, width=SIZE, height=SIZE, outline=OUTLINE):
     rows = []
-    for y in range(SIZE):
+    for y in range(height):
         row = bytearray([0])  # PNG filter: none
-        for x in range(SIZE):
+        for x in range(width):
             # Four samples a pixel keep the curves smooth.
             fill = edge = 0.0
             for sx, sy in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)):
                 d = shape(x + sx, y + sy)
-                fill += coverage(d + OUTLINE) / 4
+                fill += coverage(d + outline) / 4
                 edge += coverage(d) / 4
             alpha = edge
             colour = [round(EDGE[i] + (FILL[i] - EDGE[i]) * (fill / edge if edge > 0 else 0)) for i in range(3)]
@@ -78,8 +147,17 @@ def png(width, height, rgba_rows):
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "content" / "ui"
     out.mkdir(parents=True, exist_ok=True)
-    (out / "Hand.png").write_bytes(png(SIZE, SIZE, draw(hand)))
-    print(f"wrote {out / 'Hand.png'}")
+    pictures = {
+        "Hand.png": (SIZE, SIZE, draw(hand)),
+        # The circle has no outline: it is a see-through fill under the piece.
+        "RingCircle.png": (SIZE, SIZE, draw(disc, outline=0)),
+        "RingBorder.png": (SIZE, SIZE, draw(dashed_ring, outline=3)),
+        "SliderArrows.png": (*ARROW_SIZE, draw(double_arrow, *ARROW_SIZE, outline=4)),
+        "TurnArrows.png": (SIZE, SIZE, draw(turn_arrows, outline=3)),
+    }
+    for name, (w, h, rows) in pictures.items():
+        (out / name).write_bytes(png(w, h, rows))
+        print(f"wrote {out / name}")
 
 
 if __name__ == "__main__":

@@ -37,7 +37,7 @@ public:
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
-        t.Field("controller", &Animator::controller);
+        t.Field("controller", &Animator::controller).Required();
     }
 
 private:

@@ -15,7 +15,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 float NumberOf(const nlohmann::json& j, const char* key) {
-    if (!j[key].is_number()) throw FieldError(std::string("\"") + key + "\" of a clip's motion must be a number, got " + DescribeJson(j[key]));
+    if (!j[key].is_number() || !std::isfinite(j[key].get<float>()))
+        throw FieldError(std::string("\"") + key + "\" of a clip's motion must be a number, got " + DescribeJson(j[key]));
     return j[key].get<float>();
 }
 
@@ -34,6 +35,8 @@ FieldValue FieldTraits<ClipMove>::Decode(const nlohmann::json& j, DecodeContext&
         else if (s.is_array() && s.size() == 3 && s[0].is_number() && s[1].is_number() && s[2].is_number())
             scale = Vec3(s[0].get<float>(), s[1].get<float>(), s[2].get<float>());
         else throw FieldError("\"scale\" of a clip's motion must be a number or [x, y, z], got " + DescribeJson(s));
+        if (!std::isfinite(scale.x) || !std::isfinite(scale.y) || !std::isfinite(scale.z))
+            throw FieldError("\"scale\" of a clip's motion must be finite, got " + DescribeJson(s));
     }
     parts.push_back({scale});
     for (auto& [k, v] : j.items()) {

@@ -3,6 +3,7 @@
 // an endless spin. Moving obstacles and revolving cutters are made of it in level files.
 #include <vector>
 
+#include "engine/assets/FieldChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -32,6 +33,7 @@ public:
     static void Reflect(TypeBuilder<Self>& t) {
         t.Field("points", &LoopingMotion::points)
             .Field("speed", &LoopingMotion::speed)
+            .Check(engine::checks::NotNegative)
             .Field("pauseAtEnds", &LoopingMotion::pauseAtEnds)
             .Field("spin", &LoopingMotion::spin)
             .Field("phase", &LoopingMotion::phase);

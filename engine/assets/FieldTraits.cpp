@@ -1,13 +1,38 @@
 #include "engine/assets/FieldTraits.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/assets/TypeRegistry.h"
 
 namespace engine {
 
+namespace {
+
+// Writes j as JSON text until out holds more than limit characters: a message needs the start of a
+// value, and dumping a huge or deep one whole to cut it would take the memory, or the stack.
+void DumpStart(const nlohmann::json& j, std::string& out, size_t limit) {
+    if (out.size() > limit) return;
+    if (j.is_array() || j.is_object()) {
+        out += j.is_array() ? '[' : '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end() && out.size() <= limit; ++it) {
+            if (!first) out += ',';
+            first = false;
+            if (j.is_object()) out += nlohmann::json(it.key()).dump() + ':';
+            DumpStart(it.value(), out, limit);
+        }
+        out += j.is_array() ? ']' : '}';
+        return;
+    }
+    out += j.dump();
+}
+
+}  // namespace
+
 std::string DescribeJson(const nlohmann::json& j) {
-    std::string text = j.dump();
+    std::string text;
+    DumpStart(j, text, 40);
     if (text.size() > 40) text = text.substr(0, 37) + "...";
     switch (j.type()) {
         case nlohmann::json::value_t::null: return "null";
@@ -22,10 +47,12 @@ std::string DescribeJson(const nlohmann::json& j) {
     }
 }
 
-static float Number(const nlohmann::json& j, const char* what) {
-    if (!j.is_number()) throw FieldError(std::string("expected ") + what + ", got " + DescribeJson(j));
+float FiniteFloat(const nlohmann::json& j, const std::string& expected) {
+    if (!j.is_number() || !std::isfinite(j.get<float>())) throw FieldError("expected " + expected + ", got " + DescribeJson(j));
     return j.get<float>();
 }
+
+static float Number(const nlohmann::json& j, const char* what) { return FiniteFloat(j, what); }
 
 Vec3 DecodeVec3(const nlohmann::json& j) {
     if (!j.is_array() || j.size() != 3) throw FieldError("expected [x, y, z], got " + DescribeJson(j));

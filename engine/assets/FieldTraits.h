@@ -20,6 +20,9 @@ std::string DescribeJson(const nlohmann::json& j);
 /// Parses "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in [0, 1].
 Color DecodeColor(const nlohmann::json& j);
 Vec3 DecodeVec3(const nlohmann::json& j);
+/// A JSON number as a float; throws FieldError("expected <expected>, got ...") when it is not a number
+/// or does not fit a float (1e39 is no float; the reader has already refused 1e400).
+float FiniteFloat(const nlohmann::json& j, const std::string& expected);
 Vec2 DecodeVec2(const nlohmann::json& j);
 
 template <class M, class = void>
@@ -51,8 +54,7 @@ template <>
 struct FieldTraits<float> {
     static std::string Expected() { return "a number"; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + DescribeJson(j));
-        return {j.get<float>()};
+        return {FiniteFloat(j, "a number")};
     }
     static void Apply(float& dst, const FieldValue& v, const ApplyContext&) { dst = std::get<float>(v.v); }
 };
@@ -112,6 +114,7 @@ std::string TypeLabel() {
 
 template <>
 struct FieldTraits<Object*> {
+    static constexpr bool kReference = true;
     static std::string Expected() { return "an object reference \"#id\""; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return {detail::DecodeRef(j, ctx, nullptr, Expected())}; }
     static void Apply(Object*& dst, const FieldValue& v, const ApplyContext& ctx) { dst = detail::RefObject(v, ctx); }
@@ -119,6 +122,7 @@ struct FieldTraits<Object*> {
 
 template <>
 struct FieldTraits<Transform*> {
+    static constexpr bool kReference = true;
     static std::string Expected() { return "a transform reference \"#id\""; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return {detail::DecodeRef(j, ctx, nullptr, Expected())}; }
     static void Apply(Transform*& dst, const FieldValue& v, const ApplyContext& ctx) {
@@ -130,6 +134,7 @@ struct FieldTraits<Transform*> {
 /// A component (or interface) reference: "#id" or "#id/Type".
 template <class T>
 struct FieldTraits<T*, std::enable_if_t<std::is_polymorphic_v<T> && !std::is_same_v<T, Object>>> {
+    static constexpr bool kReference = true;
     static std::string Expected() { return "a component reference \"#id/Type\""; }
     static bool Test(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return {detail::DecodeRef(j, ctx, &Test, Expected())}; }
@@ -139,6 +144,7 @@ struct FieldTraits<T*, std::enable_if_t<std::is_polymorphic_v<T> && !std::is_sam
 /// A reference to another content file by path.
 template <class T>
 struct FieldTraits<std::shared_ptr<const T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static constexpr bool kReference = true;
     static std::string Expected() { return "a content path"; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) {
         auto a = detail::DecodeAsset(j, ctx);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/InlineVector.h"
 #include "engine/scene/Scene.h"
@@ -34,15 +35,41 @@ const Template::Plan& Template::GetPlan() const {
         for (size_t k = 0; k < n.components.size(); ++k)
             for (const auto& [field, value] : n.components[k].values)
                 plan->steps.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(k), field->apply, &value});
+        if (plan->missingReference.empty()) plan->missingReference = MissingReference(i);
     }
     _plan = std::move(plan);
     return *_plan;
+}
+
+std::string Template::MissingReference(size_t node) const {
+    const NodeDesc& n = nodes[node];
+    for (const ComponentDesc& c : n.components)
+        for (const FieldInfo& f : c.type->fields) {
+            if (f.need != FieldInfo::Need::Required) continue;
+            const FieldValue* value = nullptr;
+            for (const auto& [field, v] : c.values)
+                if (field == &f) value = &v;
+            bool set = false;
+            if (value) {
+                if (const auto* ref = std::get_if<RefValue>(&value->v)) set = ref->node >= 0;
+                else if (const auto* asset = std::get_if<std::shared_ptr<const Asset>>(&value->v)) set = *asset != nullptr;
+                else set = !std::holds_alternative<std::monostate>(value->v);
+            }
+            if (set) continue;
+            std::string path = n.name;
+            for (int p = n.parent; p >= 0; p = nodes[static_cast<size_t>(p)].parent) path = nodes[static_cast<size_t>(p)].name + "/" + path;
+            return assetPath() + ": " + path + ": " + c.type->name + "." + f.name + ": a required reference is " +
+                   (value ? "null" : "not given");
+        }
+    return "";
 }
 
 void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform* parent, const Vec3* pos, const Quat* rot,
                      Object** built) const {
     // Per-copy bookkeeping lives on the stack: a gate burst builds thousands of copies in one handler.
     const Plan& plan = GetPlan();
+    // Nothing of a copy is created while a reference its code relies on is unset.
+    if (!plan.missingReference.empty()) throw ContentError(plan.missingReference);
     const size_t count = nodes.size();
     InlineVector<Object*, 32> objects(count, nullptr);
 

@@ -67,8 +67,11 @@ private:
     struct Plan {
         std::vector<ApplyStep> steps;
         std::vector<std::uint32_t> childCounts;
+        std::string missingReference;  // the first required reference left unset, as a content error's text
     };
     const Plan& GetPlan() const;
+    /// The content error's text for the first required reference of node left unset, or "".
+    std::string MissingReference(size_t node) const;
     mutable std::unique_ptr<Plan> _plan;
 
     /// Writes the built copies of rootsToBuild to built (as many as rootsToBuild).

@@ -11,7 +11,9 @@ namespace {
 using json = nlohmann::json;
 
 const std::set<std::string> kNodeKeys = {"name", "id", "template", "position", "rotation", "scale", "layer",
-                                         "active", "components", "children", "set"};
+                                         "active", "components", "children", "set", "under"};
+// The keys of an object's own pose, which a template instance's "set" may also give for a child of the copy.
+const std::set<std::string> kPoseKeys = {"position", "rotation", "scale", "layer", "active"};
 
 void OffsetRefs(FieldValue& v, int offset) {
     if (auto* r = std::get_if<RefValue>(&v.v)) {
@@ -39,6 +41,7 @@ public:
         for (auto& p : _pending) DecodeComponent(p);
         for (auto& o : _overrides) ApplyOverride(o);
         ApplyRunOverrides();
+        CheckScales();
         _out.ids = _ids;
     }
 
@@ -96,13 +99,31 @@ private:
         const json* value;
     };
 
+    void CheckScales() const {
+        for (size_t i = 0; i < _out.nodes.size(); ++i) {
+            const NodeDesc& n = _out.nodes[i];
+            const ComponentDesc* needy = nullptr;
+            for (const ComponentDesc& c : n.components)
+                if (c.type->needsPositiveScale) needy = &c;
+            if (!needy) continue;
+            for (int k = static_cast<int>(i); k >= 0; k = _out.nodes[static_cast<size_t>(k)].parent) {
+                const Vec3 s = _out.nodes[static_cast<size_t>(k)].scale;
+                if (s.x > 0 && s.y > 0 && s.z > 0) continue;
+                Fail(_paths[i], needy->type->name + " needs a scale above 0 on every axis" +
+                                    (k == static_cast<int>(i) ? std::string() : " on its object and above it (\"" + _paths[static_cast<size_t>(k)] + "\")"));
+            }
+        }
+    }
+
     [[noreturn]] void Fail(const std::string& objectPath, const std::string& message) const {
         throw ContentError(_file + ": " + (objectPath.empty() ? "" : objectPath + ": ") + message);
     }
 
     static Vec3 Vec3Of(const json& j) { return DecodeVec3(j); }
 
-    int ParseNode(const json& j, int parent, const std::string& parentPath) {
+    // placedUnder: the object is a child of a template instance that names, with "under", the part of the
+    // copy it is added to.
+    int ParseNode(const json& j, int parent, const std::string& parentPath, bool placedUnder = false) {
         if (!j.is_object()) Fail(parentPath, "an object entry must be a JSON object, got " + DescribeJson(j));
         std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
         std::string path;
@@ -110,8 +131,11 @@ private:
         for (auto& [k, v] : j.items())
             if (!kNodeKeys.count(k)) Fail(pathFor(name.empty() ? "?" : name), "unknown key \"" + k + "\"");
         if (j.contains("name") && !j["name"].is_string()) Fail(pathFor("?"), "\"name\" must be a string");
+        if (j.contains("under") && !placedUnder)
+            Fail(pathFor(name.empty() ? "Object" : name), "\"under\" is only allowed on a child of a template instance");
 
         int index;
+        int instanceEnd = -1;  // past the copied nodes, when this object is a template instance
         if (j.contains("template")) {
             if (!j["template"].is_string()) Fail(pathFor(name.empty() ? "?" : name), "\"template\" must be a content path");
             std::string tplPath = j["template"].get<std::string>();
@@ -126,6 +150,9 @@ private:
             if (nested->roots.size() != 1) Fail(pathFor(name), "template \"" + tplPath + "\" must have exactly one root object");
             index = static_cast<int>(_out.nodes.size());
             int offset = index;
+            if (_out.nodes.size() + nested->nodes.size() > kMaxTemplateObjects)
+                Fail(pathFor(name.empty() ? "?" : name), "more than " + std::to_string(kMaxTemplateObjects) +
+                                                             " objects in one template (a template nested in itself over and over?)");
             for (const NodeDesc& n : nested->nodes) {
                 NodeDesc copy = n;
                 copy.parent = n.parent < 0 ? parent : n.parent + offset;
@@ -147,13 +174,27 @@ private:
                 for (auto& [nid, ni] : nested->ids) AddId(id + "." + nid, ni + offset, path);
             }
             ReadPose(j, root, path);
+            instanceEnd = offset + static_cast<int>(nested->nodes.size());
             if (j.contains("set")) {
                 if (!j["set"].is_object()) Fail(path, "\"set\" must be an object of \"[child/path:]Type.field\": value");
-                for (auto& [k, v] : j["set"].items())
-                    _overrides.push_back({index, offset, offset + static_cast<int>(nested->nodes.size()), k, &v});
+                for (auto& [k, v] : j["set"].items()) {
+                    // "Child/Path:position" (or rotation, scale, layer, active) moves a part of the copy.
+                    auto colon = k.find(':');
+                    std::string poseKey = colon == std::string::npos ? k : k.substr(colon + 1);
+                    if (kPoseKeys.count(poseKey)) {
+                        int node = FindInInstance(index, offset, instanceEnd, colon == std::string::npos ? "" : k.substr(0, colon), "set \"" + k + "\"");
+                        json pose = json::object();
+                        pose[poseKey] = v;
+                        ReadPose(pose, _out.nodes[static_cast<size_t>(node)], _paths[static_cast<size_t>(node)]);
+                        continue;
+                    }
+                    _overrides.push_back({index, offset, instanceEnd, k, &v});
+                }
             }
         } else {
             if (j.contains("set")) Fail(pathFor(name.empty() ? "Object" : name), "\"set\" is only allowed on a template instance");
+            if (_out.nodes.size() >= kMaxTemplateObjects)
+                Fail(pathFor(name.empty() ? "Object" : name), "more than " + std::to_string(kMaxTemplateObjects) + " objects in one template");
             index = static_cast<int>(_out.nodes.size());
             NodeDesc node;
             node.name = name.empty() ? "Object" : name;
@@ -173,9 +214,41 @@ private:
         if (j.contains("children")) {
             const json& kids = j["children"];
             if (!kids.is_array()) Fail(path, "\"children\" must be a list");
-            for (const json& k : kids) ParseNode(k, index, path);
+            for (const json& k : kids) {
+                if (instanceEnd >= 0 && k.is_object() && k.contains("under")) {
+                    // Added to a part of the copy (a slider's moving piece), not to its root.
+                    if (!k["under"].is_string()) Fail(path, "\"under\" must be the path of a child of the template");
+                    const std::string under = k["under"].get<std::string>();
+                    int node = FindInInstance(index, index, instanceEnd, under, "under \"" + under + "\"");
+                    ParseNode(k, node, _paths[static_cast<size_t>(node)], true);
+                } else {
+                    ParseNode(k, index, path);
+                }
+            }
         }
         return index;
+    }
+
+    // The node of a template copy at a child path ("Piece/Ring") below the copy's root; "" is the root.
+    // what: the entry asking, for the message.
+    int FindInInstance(int instanceRoot, int firstNode, int endNode, const std::string& childPath, const std::string& what) {
+        int node = instanceRoot;
+        size_t start = 0;
+        while (start < childPath.size()) {
+            size_t end = childPath.find('/', start);
+            std::string part = childPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            int found = -1;
+            for (int i = firstNode; i < endNode; ++i)
+                if (_out.nodes[static_cast<size_t>(i)].parent == node && _out.nodes[static_cast<size_t>(i)].name == part) {
+                    found = i;
+                    break;
+                }
+            if (found < 0) Fail(_paths[static_cast<size_t>(instanceRoot)], what + ": no child \"" + part + "\"");
+            node = found;
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
+        return node;
     }
 
     std::string IdOf(const json& j, const std::string& path) {
@@ -198,7 +271,8 @@ private:
             Fail(path, std::string("pose: ") + e.what());
         }
         if (j.contains("layer")) {
-            if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+            // Range-checked as a 64-bit number before it is narrowed: 2^40 must not wrap into 0..31.
+            if (!j["layer"].is_number_integer() || j["layer"].get<std::int64_t>() < 0 || j["layer"].get<std::int64_t>() > 31)
                 Fail(path, "\"layer\" must be an integer from 0 to 31, got " + DescribeJson(j["layer"]));
             node.layer = j["layer"].get<int>();
         }
@@ -269,22 +343,7 @@ private:
         if (dot == std::string::npos) Fail(rootPath, "set \"" + o.key + "\": expected \"[child/path:]Type.field\"");
         std::string typeName = key.substr(0, dot), field = key.substr(dot + 1);
 
-        int node = o.instanceRoot;
-        size_t start = 0;
-        while (start < childPath.size()) {
-            size_t end = childPath.find('/', start);
-            std::string part = childPath.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            int found = -1;
-            for (int i = o.firstNode; i < o.endNode; ++i)
-                if (_out.nodes[static_cast<size_t>(i)].parent == node && _out.nodes[static_cast<size_t>(i)].name == part) {
-                    found = i;
-                    break;
-                }
-            if (found < 0) Fail(rootPath, "set \"" + o.key + "\": no child \"" + part + "\"");
-            node = found;
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        int node = FindInInstance(o.instanceRoot, o.firstNode, o.endNode, childPath, "set \"" + o.key + "\"");
         auto& comps = _out.nodes[static_cast<size_t>(node)].components;
         for (auto& c : comps)
             if (c.type->name == typeName) {
@@ -378,9 +437,43 @@ void ParseDataAsset(Resources& resources, const std::string& file, const json& r
     }
 }
 
+int JsonNesting(const std::string& text, size_t* deepestLine) {
+    int depth = 0, deepest = 0;
+    size_t line = 1;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') ++line;
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > deepest) {
+                deepest = depth;
+                if (deepestLine) *deepestLine = line;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 json ParseJsonText(const std::string& file, const std::string& text) {
+    size_t deepLine = 0;
+    if (JsonNesting(text, &deepLine) > kMaxJsonNesting)
+        throw ContentError(file + ": lists and objects nest deeper than " + std::to_string(kMaxJsonNesting) + " levels (line " +
+                           std::to_string(deepLine) + ")");
     try {
         return json::parse(text);
+    } catch (const json::out_of_range& e) {
+        // A number too large for a double (1e400) is refused by the reader.
+        std::string what = e.what();
+        if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+        throw ContentError(file + ": JSON error: " + what);
     } catch (const json::parse_error& e) {
         size_t line = 1, col = 1;
         for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {

@@ -18,7 +18,19 @@ void ParseTemplate(Resources& resources, const std::string& file, const nlohmann
 void ParseDataAsset(Resources& resources, const std::string& file, const nlohmann::json& root, const TypeInfo& type,
                     DataAsset& out);
 
-/// Parses JSON text, turning a syntax error into a ContentError with line and column.
+/// Lists and objects may nest this deep in a data file (and in a value given on the command line): far
+/// beyond any content's need, and far below what the recursive readers' stacks hold.
+inline constexpr int kMaxJsonNesting = 256;
+/// One template, with the templates nested in it, may hold this many objects: a nesting bomb (a template
+/// that doubles itself a few dozen times over) is refused instead of eating the memory. Copies made at
+/// run time (a gate's clones) are not counted against it.
+inline constexpr size_t kMaxTemplateObjects = 100000;
+
+/// How deep lists and objects nest in JSON text (strings skipped), and the line of the deepest point.
+int JsonNesting(const std::string& text, size_t* deepestLine = nullptr);
+
+/// Parses JSON text, turning a syntax error, a number too large for its kind or nesting past
+/// kMaxJsonNesting into a ContentError naming the file, with line and column where known.
 nlohmann::json ParseJsonText(const std::string& file, const std::string& text);
 
 }  // namespace engine

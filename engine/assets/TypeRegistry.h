@@ -43,8 +43,14 @@ public:
 };
 
 struct FieldInfo {
+    /// Whether a reference field must be set: every reference a component's data can set says which.
+    enum class Need : std::uint8_t { Undeclared, Required, Optional };
+
     std::string name;
     std::string expected;  // what the value must be, for messages
+    /// A reference to an object, a component or a content file.
+    bool reference = false;
+    Need need = Need::Undeclared;
     std::function<FieldValue(const nlohmann::json&, DecodeContext&)> decode;
     /// self is the Component* (or DataAsset*) of the object being filled.
     std::function<void(void* self, const FieldValue&, const ApplyContext&)> apply;
@@ -76,6 +82,9 @@ struct TypeInfo {
     std::unique_ptr<Component> prototype;
     /// Whether a component is of this type (or derives from it); null for data assets.
     bool (*test)(const Component*) = nullptr;
+    /// Its object, and every object above it in the same file, must have a scale above 0 on every axis
+    /// (a collider: physics can't use a flat or mirrored shape).
+    bool needsPositiveScale = false;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
 
@@ -117,6 +126,7 @@ public:
         FieldInfo f;
         f.name = name;
         f.expected = FieldTraits<M>::Expected();
+        if constexpr (requires { FieldTraits<M>::kReference; }) f.reference = FieldTraits<M>::kReference;
         f.decode = [](const nlohmann::json& j, DecodeContext& ctx) { return FieldTraits<M>::Decode(j, ctx); };
         f.apply = [member](void* self, const FieldValue& v, const ApplyContext& ctx) {
             Self* s = static_cast<Self*>(static_cast<Root*>(self));
@@ -168,16 +178,51 @@ public:
         return *this;
     }
 
+    /// The reference field listed last must be set wherever the type is placed: a null or absent value
+    /// is a content error naming the file, object and field when the file is first built, before any
+    /// of it is created. The code may then use the reference without a test.
+    TypeBuilder& Required() {
+        _info.fields[_last].need = FieldInfo::Need::Required;
+        return *this;
+    }
+    /// The reference field listed last may be left empty; the code tests it before every use.
+    TypeBuilder& Optional() {
+        _info.fields[_last].need = FieldInfo::Need::Optional;
+        return *this;
+    }
+
+    /// Marks the type as one whose object needs a scale above 0 on every axis (see TypeInfo).
+    TypeBuilder& NeedsPositiveScale() {
+        _info.needsPositiveScale = true;
+        return *this;
+    }
+
+    /// A test that the value of the field listed last must pass wherever data sets it (a file, a
+    /// template override, the command line): `test` says what is wrong, or returns "" when nothing is.
+    /// For values that no engine part can use; a value the game gives a meaning stays allowed.
+    TypeBuilder& Check(std::string (*test)(const FieldValue&)) {
+        FieldInfo& f = _info.fields[_last];
+        f.decode = [decode = std::move(f.decode), test](const nlohmann::json& j, DecodeContext& ctx) {
+            FieldValue v = decode(j, ctx);
+            if (std::string why = test(v); !why.empty()) throw FieldError(why + ", got " + DescribeJson(j));
+            return v;
+        };
+        return *this;
+    }
+
 private:
     void Replace(FieldInfo f) {
-        for (auto& existing : _info.fields)
-            if (existing.name == f.name) {
-                existing = std::move(f);
+        for (size_t i = 0; i < _info.fields.size(); ++i)
+            if (_info.fields[i].name == f.name) {
+                _info.fields[i] = std::move(f);
+                _last = i;
                 return;
             }
         _info.fields.push_back(std::move(f));
+        _last = _info.fields.size() - 1;
     }
     TypeInfo& _info;
+    size_t _last = 0;
 };
 
 /// Registers T under name at static-initialisation time.

@@ -41,7 +41,7 @@ public:
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
-        t.Field("clip", &AudioSource::_clip)
+        t.Field("clip", &AudioSource::_clip).Optional()
             .Field("volume", &AudioSource::_volume)
             .Field("pitch", &AudioSource::_pitch)
             .Field("loop", &AudioSource::_loop)

@@ -29,10 +29,10 @@ public:
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
-        t.Field("label", &SoundToggle::label)
+        t.Field("label", &SoundToggle::label).Required()
             .Field("onText", &SoundToggle::onText)
             .Field("offText", &SoundToggle::offText)
-            .Field("icon", &SoundToggle::icon)
+            .Field("icon", &SoundToggle::icon).Required()
             .Field("onColor", &SoundToggle::onColor)
             .Field("offColor", &SoundToggle::offColor)
             .Method("Toggle", &SoundToggle::Toggle);

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/assets/FieldChecks.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -13,8 +14,8 @@ public:
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
         Collider::Reflect(t);
-        t.Field("radius", &CapsuleCollider::_radius);
-        t.Field("height", &CapsuleCollider::_height);
+        t.Field("radius", &CapsuleCollider::_radius).Check(checks::Positive);
+        t.Field("height", &CapsuleCollider::_height).Check(checks::NotNegative);
         t.Field("direction", &CapsuleCollider::_direction);
     }
 

@@ -40,6 +40,7 @@ public:
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
+        t.NeedsPositiveScale();
         t.Field("isTrigger", &Collider::_isTrigger);
         t.Field("center", &Collider::_center);
         t.Field("friction", &Collider::_friction);

@@ -30,7 +30,8 @@ public:
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
         Collider::Reflect(t);
-        t.Field("mesh", &MeshCollider::_mesh);
+        // Optional: a pipe builds its walls' mesh in code; without one the collider has no shape.
+        t.Field("mesh", &MeshCollider::_mesh).Optional();
         t.Field("convex", &MeshCollider::_convex);
     }
 

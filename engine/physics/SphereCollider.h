@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/assets/FieldChecks.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ public:
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
         Collider::Reflect(t);
-        t.Field("radius", &SphereCollider::_radius);
+        t.Field("radius", &SphereCollider::_radius).Check(checks::Positive);
     }
 
 protected:

@@ -7,6 +7,8 @@
 // Debian's libstb holds the compiled implementation: only the declarations here.
 #include <stb/stb_truetype.h>
 
+#include "engine/render/TrueTypeCheck.h"
+
 namespace engine {
 namespace {
 constexpr float kOnEdge = 128;
@@ -15,14 +17,17 @@ constexpr float kValuePerPixel = kOnEdge / Font::kPadding;
 
 struct Font::Info {
     stbtt_fontinfo font;
+    TrueTypeMap map;
 };
 
 float Font::DistancePerValue() { return 255.0f / kValuePerPixel; }
 
 Font::Font(std::string bytes) : _bytes(std::move(bytes)), _info(std::make_unique<Info>()) {
     const auto* data = reinterpret_cast<const unsigned char*>(_bytes.data());
-    if (_bytes.size() < 12 || stbtt_GetFontOffsetForIndex(data, 0) < 0 || !stbtt_InitFont(&_info->font, data, stbtt_GetFontOffsetForIndex(data, 0)))
-        throw std::runtime_error("not a TrueType font");
+    // stb_truetype reads wherever the file's offsets point: only a font that passed the check reaches it.
+    if (std::string problem = CheckTrueType(_bytes, _info->map); !problem.empty())
+        throw std::runtime_error("not a usable TrueType font: " + problem);
+    if (!stbtt_InitFont(&_info->font, data, 0)) throw std::runtime_error("not a usable TrueType font");
     _scale = stbtt_ScaleForPixelHeight(&_info->font, kBakeHeight);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&_info->font, &ascent, &descent, &gap);
@@ -36,12 +41,12 @@ const Font::Glyph& Font::GlyphOf(std::uint32_t codepoint) {
     if (auto it = _glyphs.find(codepoint); it != _glyphs.end()) return it->second;
     Glyph g;
     int advance = 0, bearing = 0;
-    int cp = static_cast<int>(codepoint);
-    if (!stbtt_FindGlyphIndex(&_info->font, cp)) cp = '?';
-    stbtt_GetCodepointHMetrics(&_info->font, cp, &advance, &bearing);
+    int glyph = GlyphIndexOf(_bytes, _info->map, codepoint);
+    if (!glyph) glyph = GlyphIndexOf(_bytes, _info->map, '?');
+    stbtt_GetGlyphHMetrics(&_info->font, glyph, &advance, &bearing);
     g.advance = static_cast<float>(advance) * _scale;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&_info->font, _scale, cp, kPadding, static_cast<unsigned char>(kOnEdge),
+    unsigned char* sdf = stbtt_GetGlyphSDF(&_info->font, _scale, glyph, kPadding, static_cast<unsigned char>(kOnEdge),
                                                kValuePerPixel, &w, &h, &xoff, &yoff);
     if (sdf) {
         if (_penX + w + 1 > kAtlasSize) {

@@ -10,12 +10,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 
 // Debian's libstb holds the compiled implementation: only the declarations here.
 #include <stb/stb_image.h>
 
 #include "engine/app/Engine.h"
+#include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -308,11 +310,16 @@ void GlRenderer::Render(Engine& engine) {
         DrawMeshes(viewProj, false);
         glDepthMask(GL_FALSE);
         DrawShadows(viewProj);
-        DrawMeshes(viewProj, true);
+        // World canvases with a negative sort order lie on the floor (a selection ring, a slider's arrow):
+        // they go down with the lines, before see-through meshes, so a gate's panel still tints what lies
+        // behind it. The rest (labels) float above everything.
         DrawColorVertices(viewProj, _list.lines, kFlat);
+        for (Canvas* c : engine.ui().CanvasesInDrawOrder())
+            if (c->renderMode == CanvasMode::WorldSpace && c->sortOrder < 0) DrawCanvas(engine, *c, viewProj);
+        DrawMeshes(viewProj, true);
         DrawColorVertices(viewProj, _list.particles, kDot);
         for (Canvas* c : engine.ui().CanvasesInDrawOrder())
-            if (c->renderMode == CanvasMode::WorldSpace) DrawCanvas(engine, *c, viewProj);
+            if (c->renderMode == CanvasMode::WorldSpace && c->sortOrder >= 0) DrawCanvas(engine, *c, viewProj);
         glDepthMask(GL_TRUE);
     }
     glDisable(GL_DEPTH_TEST);
@@ -516,14 +523,13 @@ void GlRenderer::DrawCanvas(Engine& engine, Canvas& canvas, const Mat4& viewProj
 
 Font* GlRenderer::FontFor(Engine& engine, const std::string& path) {
     if (auto it = _fonts.find(path); it != _fonts.end()) return it->second.get();
-    if (_missing.count(path)) return nullptr;
     try {
         auto font = std::make_unique<Font>(engine.resources().ReadText(path));
         return _fonts.emplace(path, std::move(font)).first->second.get();
+    } catch (const ContentError&) {
+        throw;
     } catch (const std::exception& e) {
-        _missing[path] = true;
-        Log::Error("font " + path + " can't be used: " + e.what());
-        return nullptr;
+        throw ContentError(path + ": the font can't be used: " + e.what());
     }
 }
 
@@ -542,22 +548,21 @@ void GlRenderer::UploadFontAtlas(Font& font, Texture& texture) {
 
 const GlRenderer::Texture* GlRenderer::ImageFor(Engine& engine, const std::string& path) {
     if (auto it = _images.find(path); it != _images.end()) return &it->second;
-    if (_missing.count(path)) return nullptr;
     std::string bytes;
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = nullptr;
     try {
         bytes = engine.resources().ReadText(path);
-        pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h,
-                                       &channels, 4);
+    } catch (const ContentError&) {
+        throw;
     } catch (const std::exception& e) {
-        Log::Error("picture " + path + " can't be read: " + e.what());
+        throw ContentError(path + ": the picture can't be read: " + e.what());
     }
-    if (!pixels) {
-        if (!bytes.empty()) Log::Error("picture " + path + " is not an image stb can read");
-        _missing[path] = true;
-        return nullptr;
-    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        throw ContentError(path + ": the picture is too large");
+    // stb_image is told the buffer's size and checks its reads against it.
+    pixels = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) throw ContentError(path + ": not a picture the game can read (" + std::string(stbi_failure_reason()) + ")");
     Texture t;
     t.width = w;
     t.height = h;

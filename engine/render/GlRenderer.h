@@ -77,6 +77,8 @@ private:
     void DrawCanvas(Engine& engine, Canvas& canvas, const Mat4& viewProj);
     void PushQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, Color color, Color color2, Vec4 shape, Vec4 extra);
     void FlushSprites(const Mat4& viewProj, unsigned texture);
+    /// The font or picture at a content path, loaded once. A file that is missing, cut short or not of
+    /// its kind is a ContentError naming it (the run stops with exit code 1), never a crash.
     Font* FontFor(Engine& engine, const std::string& path);
     const Texture* ImageFor(Engine& engine, const std::string& path);
     void UploadFontAtlas(Font& font, Texture& texture);
@@ -90,7 +92,6 @@ private:
     std::map<std::string, std::unique_ptr<Font>> _fonts;
     std::map<std::string, Texture> _fontTextures;
     std::map<std::string, Texture> _images;
-    std::map<std::string, bool> _missing;  // assets that failed, said once
     std::vector<SpriteVertex> _sprites;
     unsigned _spriteTexture = 0;
     DrawList _list;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/render/MeshData.h"
@@ -49,7 +50,9 @@ public:
             .Field("color", &MeshRenderer::color)
             .Field("castShadow", &MeshRenderer::castShadow)
             .Field("radius", &MeshRenderer::radius)
+            .Check(checks::Positive)
             .Field("size", &MeshRenderer::size)
+            .Check(checks::Positive)
             .Field("center", &MeshRenderer::center)
             .Field("rotation", &MeshRenderer::rotation);
     }

@@ -13,15 +13,12 @@ constexpr float kGravity = 9.81f;
 // A long frame may span several short cycles; more than this many in one step are dropped.
 constexpr int kMaxCyclesPerStep = 16;
 
-float Number(const nlohmann::json& j, const std::string& expected) {
-    if (!j.is_number()) throw FieldError("expected " + expected + ", got " + DescribeJson(j));
-    return j.get<float>();
-}
+float Number(const nlohmann::json& j, const std::string& expected) { return FiniteFloat(j, expected); }
 
 }  // namespace
 
 FieldValue FieldTraits<FloatRange>::Decode(const nlohmann::json& j, DecodeContext&) {
-    if (j.is_number()) return {Vec2(j.get<float>())};
+    if (j.is_number()) return {Vec2(Number(j, Expected()))};
     if (j.is_array() && j.size() == 2) return {Vec2(Number(j[0], Expected()), Number(j[1], Expected()))};
     throw FieldError("expected " + Expected() + ", got " + DescribeJson(j));
 }

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/assets/FieldChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/render/ParticleSystems.h"
@@ -130,6 +131,7 @@ public:
             .Field("endColor", &ParticleSystem::endColor)
             .Field("gravityModifier", &ParticleSystem::gravityModifier)
             .Field("maxParticles", &ParticleSystem::maxParticles)
+            .Check(checks::ParticleCount)
             .Enum("simulationSpace", &ParticleSystem::simulationSpace,
                   {{"World", SimulationSpace::World}, {"Local", SimulationSpace::Local}})
             .Field("rateOverTime", &ParticleSystem::rateOverTime)

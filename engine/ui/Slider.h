@@ -29,7 +29,7 @@ public:
             .Field("maxValue", &Slider::maxValue)
             .Field("wholeNumbers", &Slider::wholeNumbers)
             .Field("value", &Slider::_value)
-            .Field("fillRect", &Slider::fillRect);
+            .Field("fillRect", &Slider::fillRect).Required();
     }
 
 private:

@@ -18,6 +18,6 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_clip", &S_SoundData::_clip).Field("_vol", &S_SoundData::_vol).Field("_pitch", &S_SoundData::_pitch);
+        t.Field("_clip", &S_SoundData::_clip).Required().Field("_vol", &S_SoundData::_vol).Field("_pitch", &S_SoundData::_pitch);
     }
 };

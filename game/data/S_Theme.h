@@ -14,7 +14,7 @@ public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         t.Field("_lightColor", &S_Theme::_lightColor)
-            .Field("_movablePairColor", &S_Theme::_movablePairColor)
-            .Field("_automatedColor", &S_Theme::_automatedColor);
+            .Field("_movablePairColor", &S_Theme::_movablePairColor).Required()
+            .Field("_automatedColor", &S_Theme::_automatedColor).Required();
     }
 };

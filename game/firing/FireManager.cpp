@@ -45,14 +45,16 @@ void FireManager::OnFrame() {
 }
 
 void FireManager::WaitForPress() {
-    if (!engine::Input::ButtonPressed(0)) return;
-    engine::Ray ray = GameManager::MainCamera->ScreenPointToRay(engine::Input::pointerPosition());
+    if (engine::Input::ButtonPressed(0) && PressFires(engine::Input::pointerPosition())) BeginFiring();
+}
+
+bool FireManager::PressFires(engine::Vec2 screenPoint) const {
+    engine::Ray ray = GameManager::MainCamera->ScreenPointToRay(screenPoint);
     std::uint32_t mask = 0;
     for (int layer : _layerDetective)
         if (layer >= 0 && layer < 32) mask |= 1u << static_cast<unsigned>(layer);
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(ray, hit, engine::PhysicsWorld::kUnlimited, mask) && hit.gameObject->layer() != kDraggableLayer)
-        BeginFiring();
+    return engine::Physics::Raycast(ray, hit, engine::PhysicsWorld::kUnlimited, mask) && hit.gameObject->layer() != kDraggableLayer;
 }
 
 void FireManager::FiringTick() {

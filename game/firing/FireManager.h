@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/TypeRegistry.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/shell/IManager.h"
 
@@ -20,6 +21,9 @@ public:
     void ResetFiring();
     void BeginFiring();
     void WaitForPress();
+    /// Whether a press at this screen point (pixels) starts firing: the main camera's ray through it
+    /// meets a collider on one of the press layers first, and that collider is not a draggable piece.
+    bool PressFires(engine::Vec2 screenPoint) const;
     void FiringTick();
     void AddBulletsOnGround(int count);
     void OnProjectileRemoved();

@@ -10,7 +10,7 @@ class Gun : public engine::Component {
 public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_spawnPoint", &Gun::_spawnPoint);
+        t.Field("_spawnPoint", &Gun::_spawnPoint).Required();
     }
 
     /// Fires one projectile; remaining is the count left after this shot (unused by the base).
@@ -29,7 +29,7 @@ public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         Gun::Reflect(t);
-        t.Field("_remainingBulletText", &MainGun::_remainingBulletText).Field("_fireParticle", &MainGun::_fireParticle);
+        t.Field("_remainingBulletText", &MainGun::_remainingBulletText).Required().Field("_fireParticle", &MainGun::_fireParticle).Required();
     }
 
     engine::Text* remainingBulletText() const { return _remainingBulletText; }

@@ -13,8 +13,8 @@ public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         t.Field("_multiplierVal", &MultiplierGateCollider::_multiplierVal)
-            .Field("_coll", &MultiplierGateCollider::_coll)
-            .Field("_textMesh", &MultiplierGateCollider::_textMesh);
+            .Field("_coll", &MultiplierGateCollider::_coll).Required()
+            .Field("_textMesh", &MultiplierGateCollider::_textMesh).Required();
     }
 
     int multiplierVal() const { return _multiplierVal; }

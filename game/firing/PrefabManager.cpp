@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
@@ -11,7 +12,7 @@
 #include "game/shell/Managers.h"
 #include "game/shell/RandomUtil.h"
 #include "game/targets/BulletDestinationTrigger.h"
-#include "game/targets/EndStack.h"
+#include "game/targets/IProjectileTarget.h"
 
 SWARM_REGISTER_TYPE(PrefabManager);
 
@@ -28,7 +29,13 @@ Projectile* PrefabManager::SpawnProjectile(engine::Transform& spawnPoint) {
 void PrefabManager::SpawnEndStack(BulletDestinationTrigger& destination) {
     engine::Transform& at = destination.transform();
     engine::Object& o = _endStack->Instantiate(scene(), at.position(), at.rotation(), &at);
-    destination._target = o.GetComponent<EndStack>();
+    // Any of the end targets may stand here; the destination knows it only as a target.
+    destination._target = o.GetComponent<IProjectileTarget>();
+    if (!destination._target) {
+        o.Destroy();
+        throw engine::ContentError(_endStack->assetPath() + ": the end target's root object has no component that takes arrivals "
+                                   "(an end stack, tower, boss or gun target)");
+    }
 }
 
 void PrefabManager::MultiplyProjectile(int multiplier, Projectile& source, engine::Collider& gateCollider) {

@@ -20,7 +20,9 @@ public:
     /// Destroys every projectile left under the bullet parent (not counted as kills).
     void Initialize() override;
     Projectile* SpawnProjectile(engine::Transform& spawnPoint);
-    /// Creates the end stack on the destination and makes it the destination's target.
+    /// Creates the end target (`_endStack`: the end stack, or any template whose root carries an end
+    /// target) on the destination and makes it the destination's target. A template without one is a
+    /// content error.
     void SpawnEndStack(BulletDestinationTrigger& destination);
     /// Counts multiplier - 1 clones into play, then creates them around source.
     void MultiplyProjectile(int multiplier, Projectile& source, engine::Collider& gateCollider);
@@ -31,9 +33,9 @@ public:
     static void Reflect(engine::TypeBuilder<Self>& t) {
         t.Field("_minDistOfSpawningNewBullet", &PrefabManager::_minDistOfSpawningNewBullet)
             .Field("_maxDistOfSpawningNewBullet", &PrefabManager::_maxDistOfSpawningNewBullet)
-            .Field("_bullet", &PrefabManager::_bullet)
-            .Field("_bulletParent", &PrefabManager::_bulletParent)
-            .Field("_endStack", &PrefabManager::_endStack);
+            .Field("_bullet", &PrefabManager::_bullet).Required()
+            .Field("_bulletParent", &PrefabManager::_bulletParent).Required()
+            .Field("_endStack", &PrefabManager::_endStack).Required();
     }
 
 private:

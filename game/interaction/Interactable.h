@@ -13,7 +13,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_interactableCanvas", &Interactable::_interactableCanvas);
+        t.Field("_interactableCanvas", &Interactable::_interactableCanvas).Required();
     }
 
 protected:

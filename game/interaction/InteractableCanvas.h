@@ -21,7 +21,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_circle", &InteractableCanvas::_circle).Field("_border", &InteractableCanvas::_border).Field("scale", &InteractableCanvas::scale);
+        t.Field("_circle", &InteractableCanvas::_circle).Required().Field("_border", &InteractableCanvas::_border).Required().Field("scale", &InteractableCanvas::scale);
     }
 
 protected:

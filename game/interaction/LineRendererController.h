@@ -12,7 +12,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_innerLine", &LineRendererController::_innerLine).Field("_borderLine", &LineRendererController::_borderLine);
+        t.Field("_innerLine", &LineRendererController::_innerLine).Required().Field("_borderLine", &LineRendererController::_borderLine).Required();
     }
 
 protected:

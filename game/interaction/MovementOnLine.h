@@ -12,13 +12,16 @@ public:
     engine::Vec3 PointerWorldPoint() const;
     /// The point of the segment nearest to p (end points read anew on every call).
     engine::Vec3 ClampToLine(engine::Vec3 p) const;
+    /// The segment's end points as authored.
+    engine::Transform* startPoint() const { return _startPoint; }
+    engine::Transform* endPoint() const { return _endPoint; }
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         Interactable::Reflect(t);
-        t.Field("_startPoint", &MovementOnLine::_startPoint)
-            .Field("_endPoint", &MovementOnLine::_endPoint)
-            .Field("_indicatorArrowCanvas", &MovementOnLine::_indicatorArrowCanvas);
+        t.Field("_startPoint", &MovementOnLine::_startPoint).Required()
+            .Field("_endPoint", &MovementOnLine::_endPoint).Required()
+            .Field("_indicatorArrowCanvas", &MovementOnLine::_indicatorArrowCanvas).Required();
     }
 
 protected:

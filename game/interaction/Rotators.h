@@ -66,6 +66,6 @@ public:
     static void Reflect(engine::TypeBuilder<Self>& t) {
         t.Field("PCRotationSpeed", &RotateObjectController::PCRotationSpeed)
             .Field("MobileRotationSpeed", &RotateObjectController::MobileRotationSpeed)
-            .Field("cam", &RotateObjectController::cam);
+            .Field("cam", &RotateObjectController::cam).Required();
     }
 };

@@ -14,6 +14,6 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_theme_1", &ThemeManager::_theme_1);
+        t.Field("_theme_1", &ThemeManager::_theme_1).Required();
     }
 };

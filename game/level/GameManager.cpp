@@ -57,7 +57,7 @@ void GameManager::Initialize() {
         effect->Stop(true);
         effect->Clear(true);
     }
-    PublisherSdk::LevelStarted(LevelManager::CurrentLevel + 1);
+    PublisherSdk::LevelStarted(static_cast<std::int64_t>(LevelManager::CurrentLevel) + 1);
 }
 
 void GameManager::OnFrame() {
@@ -86,7 +86,7 @@ void GameManager::EndLevel(bool isWin) {
     IsLevelEnded = true;
     Managers::Fire->ResetFiring();
     if (isWin) {
-        PublisherSdk::LevelCompleted(LevelManager::CurrentLevel + 1);
+        PublisherSdk::LevelCompleted(static_cast<std::int64_t>(LevelManager::CurrentLevel) + 1);
         Managers::Levels->AdvanceLevel();
         Managers::UI->OpenVictoryPanel(1.0f);
         Managers::Audio->PlaySound(Managers::Audio->_WinSoundData);
@@ -94,6 +94,6 @@ void GameManager::EndLevel(bool isWin) {
     } else {
         Managers::UI->OpenLosePanel(0);
         Managers::Audio->PlaySound(Managers::Audio->_loseSoundData);
-        PublisherSdk::LevelFailed(LevelManager::CurrentLevel + 1);
+        PublisherSdk::LevelFailed(static_cast<std::int64_t>(LevelManager::CurrentLevel) + 1);
     }
 }

@@ -38,7 +38,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_moveTutorialObj", &GameManager::_moveTutorialObj).Field("_rotationTutorialObj", &GameManager::_rotationTutorialObj);
+        t.Field("_moveTutorialObj", &GameManager::_moveTutorialObj).Required().Field("_rotationTutorialObj", &GameManager::_rotationTutorialObj).Required();
     }
 
 private:

@@ -21,9 +21,9 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_difficulty", &Level::_difficulty)
-            .Field("_mainGun", &Level::_mainGun)
-            .Field("_bulletDestination", &Level::_bulletDestination);
+        t.Field("_difficulty", &Level::_difficulty).Optional()
+            .Field("_mainGun", &Level::_mainGun).Required()
+            .Field("_bulletDestination", &Level::_bulletDestination).Required();
     }
 
 private:

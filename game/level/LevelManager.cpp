@@ -1,5 +1,7 @@
 #include "game/level/LevelManager.h"
 
+#include <limits>
+
 #include "engine/app/Engine.h"
 #include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
@@ -61,6 +63,8 @@ void LevelManager::Initialize() {
 }
 
 void LevelManager::AdvanceLevel() {
-    CurrentLevel += 1;
+    // The stored counter is a 32-bit integer: at its top it stays there (the cycle still turns on it)
+    // rather than wrapping round to a negative count and the first level.
+    if (CurrentLevel < std::numeric_limits<int>::max()) CurrentLevel += 1;
     engine::Engine::Get().prefs().SetInt(PrefsKeys::LevelCount, CurrentLevel);
 }

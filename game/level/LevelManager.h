@@ -33,10 +33,10 @@ public:
     static void Reflect(engine::TypeBuilder<Self>& t) {
         t.Field("_isManualLvlNo", &LevelManager::_isManualLvlNo)
             .Field("_lvlNo", &LevelManager::_lvlNo)
-            .Field("_easy", &LevelManager::_easy)
-            .Field("_normal", &LevelManager::_normal)
-            .Field("_hard", &LevelManager::_hard)
-            .Field("_layoutGroup", &LevelManager::_layoutGroup)
+            .Field("_easy", &LevelManager::_easy).Required()
+            .Field("_normal", &LevelManager::_normal).Optional()
+            .Field("_hard", &LevelManager::_hard).Optional()
+            .Field("_layoutGroup", &LevelManager::_layoutGroup).Optional()
             .Field("_subLevels", &LevelManager::_subLevels)
             .Field("_totalLevels", &LevelManager::_totalLevels);
     }

@@ -14,7 +14,7 @@ SWARM_REGISTER_TYPE(VictoryPanel);
 SWARM_REGISTER_TYPE(LosePanel);
 
 void UIManager::Initialize() {
-    _levelCount->text = "LEVEL " + std::to_string(LevelManager::CurrentLevel + 1);
+    _levelCount->text = "LEVEL " + std::to_string(static_cast<std::int64_t>(LevelManager::CurrentLevel) + 1);
     Extensions::Hide(_victoryPanel->gameObject());
     Extensions::Hide(_losePanel->gameObject());
 }

@@ -32,11 +32,11 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_victoryPanel", &UIManager::_victoryPanel)
-            .Field("_losePanel", &UIManager::_losePanel)
-            .Field("_fadeImage", &UIManager::_fadeImage)
-            .Field("_bulletCount", &UIManager::_bulletCount)
-            .Field("_levelCount", &UIManager::_levelCount)
+        t.Field("_victoryPanel", &UIManager::_victoryPanel).Required()
+            .Field("_losePanel", &UIManager::_losePanel).Required()
+            .Field("_fadeImage", &UIManager::_fadeImage).Optional()
+            .Field("_bulletCount", &UIManager::_bulletCount).Required()
+            .Field("_levelCount", &UIManager::_levelCount).Required()
             .Method("OnClickNextOrRetryButton", &UIManager::OnClickNextOrRetryButton);
     }
 

@@ -33,16 +33,16 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_gamePlay", &AudioManager::_gamePlay)
-            .Field("_fire_Pitch", &AudioManager::_fire_Pitch)
-            .Field("_endCollision_Pitch", &AudioManager::_endCollision_Pitch)
+        t.Field("_gamePlay", &AudioManager::_gamePlay).Required()
+            .Field("_fire_Pitch", &AudioManager::_fire_Pitch).Required()
+            .Field("_endCollision_Pitch", &AudioManager::_endCollision_Pitch).Required()
             .Field("_pitchChangeFactor", &AudioManager::_pitchChangeFactor)
             .Field("_fireMaxPitch", &AudioManager::_fireMaxPitch)
             .Field("_stackCollisionMaxLimit", &AudioManager::_stackCollisionMaxLimit)
-            .Field("_loseSoundData", &AudioManager::_loseSoundData)
-            .Field("_WinSoundData", &AudioManager::_WinSoundData)
-            .Field("_jump", &AudioManager::_jump)
-            .Field("_die", &AudioManager::_die);
+            .Field("_loseSoundData", &AudioManager::_loseSoundData).Required()
+            .Field("_WinSoundData", &AudioManager::_WinSoundData).Required()
+            .Field("_jump", &AudioManager::_jump).Required()
+            .Field("_die", &AudioManager::_die).Required();
     }
 
     // Read by the end of a level, which picks the one to play.

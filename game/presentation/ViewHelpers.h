@@ -17,7 +17,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_target", &CameraFollow::_target).Field("_offSet", &CameraFollow::_offSet).Field("_speed", &CameraFollow::_speed);
+        t.Field("_target", &CameraFollow::_target).Required().Field("_offSet", &CameraFollow::_offSet).Field("_speed", &CameraFollow::_speed);
     }
 
 private:

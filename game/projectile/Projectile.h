@@ -19,7 +19,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_anim", &AnimationController::_anim);
+        t.Field("_anim", &AnimationController::_anim).Required();
     }
 
     engine::Animator* _anim = nullptr;
@@ -46,11 +46,11 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_animController", &Projectile::_animController)
-            .Field("_rb", &Projectile::_rb)
-            .Field("_cd", &Projectile::_cd)
+        t.Field("_animController", &Projectile::_animController).Required()
+            .Field("_rb", &Projectile::_rb).Required()
+            .Field("_cd", &Projectile::_cd).Required()
             .Field("_isInsidePipe", &Projectile::_isInsidePipe)
-            .Field("_destroyParitcle", &Projectile::_destroyParitcle);
+            .Field("_destroyParitcle", &Projectile::_destroyParitcle).Required();
     }
 
     // Manoeuvres: how track pieces steer the projectile (ProjectileManoeuvres.cpp).

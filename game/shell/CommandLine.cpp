@@ -3,8 +3,11 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <type_traits>
+
+#include "engine/assets/TemplateParser.h"
 
 namespace {
 template <class T>
@@ -16,13 +19,17 @@ bool ParseNumber(const std::string& s, T& out) {
         char* end = nullptr;
         errno = 0;
         double v = std::strtod(s.c_str(), &end);
-        if (end != s.c_str() + s.size() || errno == ERANGE) return false;
+        if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
         out = static_cast<T>(v);
         return true;
     } else
 #endif
     {
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        if constexpr (std::is_floating_point_v<T>) {
+            // from_chars reads "nan" and "inf": no option has a use for them.
+            if (!std::isfinite(out)) return false;
+        }
         return ec == std::errc() && p == s.data() + s.size();
     }
 }
@@ -51,9 +58,14 @@ bool ParseFieldSet(const std::string& text, CommandLine::FieldSet& out, std::str
     }
     out.type = target.substr(0, dot);
     out.field = target.substr(dot + 1);
-    out.value = nlohmann::json::parse(text.substr(eq + 1), nullptr, false);
+    const std::string value = text.substr(eq + 1);
+    if (engine::JsonNesting(value) > engine::kMaxJsonNesting) {
+        error = "--set " + target + ": the value nests deeper than " + std::to_string(engine::kMaxJsonNesting) + " levels";
+        return false;
+    }
+    out.value = nlohmann::json::parse(value, nullptr, false);
     if (out.value.is_discarded()) {
-        error = "--set " + text + ": the value is not JSON (write text in double quotes)";
+        error = "--set " + (text.size() > 80 ? text.substr(0, 77) + "..." : text) + ": the value is not JSON (write text in double quotes)";
         return false;
     }
     return true;

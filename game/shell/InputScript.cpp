@@ -1,5 +1,7 @@
 #include "game/shell/InputScript.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -28,13 +30,13 @@ std::string ReadLine(const json& j, InputScript::Event& ev, std::optional<float>
         ev.frame = f.get<long>();
     } else {
         const json& t = j["t"];
-        if (!t.is_number() || t.get<double>() < 0) return "\"t\" must be a number of seconds from 0";
+        if (!t.is_number() || t.get<double>() < 0 || !std::isfinite(t.get<float>())) return "\"t\" must be a number of seconds from 0";
         ev.t = t.get<float>();
     }
     if (j.contains("dt")) {
         if (!hasFrame) return "\"dt\" belongs to a \"frame\"";
         const json& dt = j["dt"];
-        if (!dt.is_number() || dt.get<double>() <= 0) return "\"dt\" must be a positive number of seconds";
+        if (!dt.is_number() || dt.get<double>() <= 0 || !std::isfinite(dt.get<float>())) return "\"dt\" must be a positive number of seconds";
         frameTime = dt.get<float>();
         if (!j.contains("type")) {
             for (const char* k : {"x", "y", "id"})
@@ -111,6 +113,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "the script " + path + " is a folder, not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "can't read the script " + path;

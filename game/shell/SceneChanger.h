@@ -23,7 +23,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("loadingSlider", &SceneChanger::loadingSlider).Method("ChangeScene", &SceneChanger::ChangeScene);
+        t.Field("loadingSlider", &SceneChanger::loadingSlider).Required().Method("ChangeScene", &SceneChanger::ChangeScene);
     }
 
     engine::Slider* loadingSlider = nullptr;

@@ -18,7 +18,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_lid", &Chest::_lid).Field("_particle", &Chest::_particle);
+        t.Field("_lid", &Chest::_lid).Required().Field("_particle", &Chest::_particle).Required();
     }
 
     engine::Transform* _lid = nullptr;
@@ -35,9 +35,9 @@ public:
         EnemyEndObject::Reflect(t);
         t.Field("_posVal", &EndStack::_posVal)
             .Field("_blocks", &EndStack::_blocks)
-            .Field("_chest", &EndStack::_chest)
-            .Field("_stackParent", &EndStack::_stackParent)
-            .Field("_ripples", &EndStack::_ripples);
+            .Field("_chest", &EndStack::_chest).Required()
+            .Field("_stackParent", &EndStack::_stackParent).Required()
+            .Field("_ripples", &EndStack::_ripples).Required();
     }
 
     // Read by tests and tools.

@@ -17,7 +17,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_initialHealth", &EnemyEndObject::_initialHealth).Field("_healthtxt", &EnemyEndObject::_healthtxt);
+        t.Field("_initialHealth", &EnemyEndObject::_initialHealth).Field("_healthtxt", &EnemyEndObject::_healthtxt).Required();
     }
 
 protected:

@@ -19,7 +19,7 @@ public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         EnemyEndObject::Reflect(t);
-        t.Field("_minYpos", &EndTower::_minYpos).Field("_maxYpos", &EndTower::_maxYpos).Field("_pillar", &EndTower::_pillar);
+        t.Field("_minYpos", &EndTower::_minYpos).Field("_maxYpos", &EndTower::_maxYpos).Field("_pillar", &EndTower::_pillar).Required();
     }
 
     engine::Transform* pillar() const { return _pillar; }
@@ -42,7 +42,7 @@ public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         EnemyEndObject::Reflect(t);
-        t.Field("_anim", &EndBoss::_anim).Field("_slider", &EndBoss::_slider).Field("_partical", &EndBoss::_partical);
+        t.Field("_anim", &EndBoss::_anim).Required().Field("_slider", &EndBoss::_slider).Required().Field("_partical", &EndBoss::_partical).Required();
     }
 
     engine::Slider* slider() const { return _slider; }

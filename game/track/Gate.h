@@ -8,7 +8,7 @@ class Gate : public engine::Component {
 public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_oppositeGate", &Gate<T>::_oppositeGate);
+        t.Field("_oppositeGate", &Gate<T>::_oppositeGate).Required();
     }
 
 protected:

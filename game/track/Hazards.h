@@ -13,7 +13,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_mesh", &DeflectiveTriangle::_mesh);
+        t.Field("_mesh", &DeflectiveTriangle::_mesh).Required();
     }
 
 private:
@@ -27,7 +27,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_muzzle", &Turret::_muzzle).Field("_spawnPoint", &Turret::_spawnPoint);
+        t.Field("_muzzle", &Turret::_muzzle).Required().Field("_spawnPoint", &Turret::_spawnPoint).Required();
     }
 
 private:

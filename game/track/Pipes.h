@@ -5,6 +5,7 @@
 // hits them from outside.
 #include <vector>
 
+#include "engine/assets/FieldChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/physics/MeshCollider.h"
@@ -23,7 +24,7 @@ public:
     static void Reflect(engine::TypeBuilder<Self>& t) {
         Gate<PipeGate>::Reflect(t);
         t.Field("_isReversed", &PipeGate::_isReversed)
-            .Field("_pipeWithPath", &PipeGate::_pipeWithPath)
+            .Field("_pipeWithPath", &PipeGate::_pipeWithPath).Required()
             .Field("_points", &PipeGate::_points)
             .Field("_path", &PipeGate::_path);
     }
@@ -41,9 +42,9 @@ class PipeWithPath : public engine::Component {
 public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_splinrComputer", &PipeWithPath::_splinrComputer)
-            .Field("_pipeGate1", &PipeWithPath::_pipeGate1)
-            .Field("_pipeGate2", &PipeWithPath::_pipeGate2);
+        t.Field("_splinrComputer", &PipeWithPath::_splinrComputer).Required()
+            .Field("_pipeGate1", &PipeWithPath::_pipeGate1).Required()
+            .Field("_pipeGate2", &PipeWithPath::_pipeGate2).Required();
     }
 
     engine::Spline* _splinrComputer = nullptr;
@@ -66,7 +67,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_spline", &PipeTube::_spline).Field("_line", &PipeTube::_line).Field("_piecesPerSegment", &PipeTube::_piecesPerSegment);
+        t.Field("_spline", &PipeTube::_spline).Required().Field("_line", &PipeTube::_line).Required().Field("_piecesPerSegment", &PipeTube::_piecesPerSegment);
     }
 
     /// Lays the line along the spline as it is now.
@@ -87,11 +88,12 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_spline", &PipeShape::_spline)
-            .Field("_gate1", &PipeShape::_gate1)
-            .Field("_gate2", &PipeShape::_gate2)
-            .Field("_walls", &PipeShape::_walls)
+        t.Field("_spline", &PipeShape::_spline).Required()
+            .Field("_gate1", &PipeShape::_gate1).Required()
+            .Field("_gate2", &PipeShape::_gate2).Required()
+            .Field("_walls", &PipeShape::_walls).Required()
             .Field("_radius", &PipeShape::_radius)
+            .Check(engine::checks::Positive)
             .Field("_sides", &PipeShape::_sides)
             .Field("_piecesPerSegment", &PipeShape::_piecesPerSegment);
     }

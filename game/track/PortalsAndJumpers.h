@@ -17,7 +17,7 @@ public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         Gate<PortalGate>::Reflect(t);
-        t.Field("_coll", &PortalGate::_coll);
+        t.Field("_coll", &PortalGate::_coll).Required();
     }
 
     /// This portal's own trigger; a projectile sent here ignores it from then on.
@@ -30,7 +30,7 @@ public:
 
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
-        t.Field("_jumpEnd", &Jumper::_jumpEnd).Field("_jumpPower", &Jumper::_jumpPower);
+        t.Field("_jumpEnd", &Jumper::_jumpEnd).Required().Field("_jumpPower", &Jumper::_jumpPower);
     }
 
 protected:
@@ -53,7 +53,7 @@ public:
     template <class Self>
     static void Reflect(engine::TypeBuilder<Self>& t) {
         Jumper::Reflect(t);
-        t.Field("_jumpTop", &SimpleJump::_jumpTop)
+        t.Field("_jumpTop", &SimpleJump::_jumpTop).Required()
             .Field("_initialPos", &SimpleJump::_initialPos)
             .Field("_initialScale", &SimpleJump::_initialScale);
     }

@@ -1,11 +1,12 @@
 // A static file server for the browser build: node scripts/web/serve.mjs DIR [--host H] [--port P].
 // Prints "serving http://H:P/" once it listens. Only for local play and the browser test.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, realpath } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
 const args = process.argv.slice(2);
-const root = resolve(args[0] ?? '.');
+const given = resolve(args[0] ?? '.');
+let root = given;
 const option = (name, fallback) => {
   const i = args.indexOf(name);
   return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;
@@ -31,9 +32,22 @@ const server = createServer(async (req, res) => {
     return;
   }
   if (path.endsWith('/')) path += 'index.html';
-  const file = normalize(join(root, path));
-  // Inside the served folder only: a sibling whose name starts with the folder's does not count.
-  if (file !== root && !file.startsWith(root + sep)) {
+  const asked = normalize(join(root, path));
+  // Inside the served folder only: a sibling whose name starts with the folder's does not count, and a
+  // link is followed before the test, so one that leads outside the folder is refused too.
+  const inside = (p) => p === root || p.startsWith(root + sep);
+  if (!inside(asked)) {
+    res.writeHead(403).end();
+    return;
+  }
+  let file;
+  try {
+    file = await realpath(asked);
+  } catch {
+    res.writeHead(404).end('not found');
+    return;
+  }
+  if (!inside(file)) {
     res.writeHead(403).end();
     return;
   }
@@ -46,6 +60,8 @@ const server = createServer(async (req, res) => {
     res.writeHead(404).end('not found');
   }
 });
+// The folder itself by its real path, so that a link inside it is judged by where it really leads.
+root = await realpath(given);
 server.listen(port, host, () => {
   const { port: actual } = server.address();
   console.log(`serving http://${host}:${actual}/`);

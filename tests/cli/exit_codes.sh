@@ -34,6 +34,14 @@ echo '{"scenes": ["scenes/Broken.json"]}' >"$work/content/scenes/build.json"
 echo '{"name": "Broken", "components": [{"type": "NoSuchComponent"}]}' >"$work/content/scenes/Broken.json"
 expect 1 'scenes/Broken.json' --headless --frames 1 --content "$work/content" --data-dir "$work/data"
 
+# A cut-short font or picture is a content error naming the file when a frame is drawn, not a crash.
+content="$(cd "$(dirname "$0")/../../content" && pwd)"
+for damaged in fonts/DejaVuSans-Bold.ttf ui/Hand.png; do
+    rm -rf "$work/cut" && cp -r "$content" "$work/cut"
+    head -c 600 "$content/$damaged" >"$work/cut/$damaged"
+    expect 1 "content error: $damaged" --headless --frames 30 --content "$work/cut" --data-dir "$work/cut-data" --screenshot "$work/cut.png"
+done
+
 # The flag wins over the environment for the data folder.
 SWARMSHOT_DATA_DIR="$work/env-data" expect 0 "" --headless --frames 1 --data-dir "$work/flag-data"
 [ -e "$work/env-data" ] && { echo "FAIL: --data-dir did not win over SWARMSHOT_DATA_DIR"; failures=$((failures + 1)); }
@@ -43,10 +51,17 @@ expect 3 'level 1: the run was not decided within 0.2 s' --headless --until-end 
 expect 0 "" --headless --until-end --frames 5 --data-dir "$work/data" --trace "$work/trace.jsonl"
 [ -e "$work/trace.jsonl" ] || { echo "FAIL: --trace wrote no file"; failures=$((failures + 1)); }
 expect 2 '--hold takes X,Y' --headless --hold 2,0.5
+# Not-a-number and infinities pass no range test: each is a usage error, not a run that hangs.
+for bad in nan,0.5 0.5,-nan inf,0.5 0.5,infinity; do expect 2 '--hold takes X,Y' --headless --hold "$bad"; done
+expect 2 '--timeout takes a positive number' --headless --until-end --timeout inf
+expect 2 '--timeout takes a positive number' --headless --until-end --timeout nan
 expect 2 '--levels takes' --headless --levels 0
 expect 2 '--timeout takes a positive number' --headless --until-end --timeout 0
 expect 2 "can't write" --headless --frames 1 --trace "$work/no/such/dir/t.jsonl" --data-dir "$work/data"
 expect 2 "can't read the script" --headless --frames 1 --script "$work/missing.jsonl" --data-dir "$work/data"
+expect 2 "is a folder, not a file" --headless --frames 1 --script "$work" --data-dir "$work/data"
+printf '{"t": 1e39, "type": "press", "x": 0.5, "y": 0.5}\n' >"$work/far.jsonl"
+expect 2 'far.jsonl:1: "t" must be a number' --headless --frames 1 --script "$work/far.jsonl" --data-dir "$work/data"
 printf '{"frame": 0, "type": "press", "x": 0.5, "y": 0.5}\n{"frame": 1, "type": "hop"}\n' >"$work/bad.jsonl"
 expect 2 'bad.jsonl:2:' --headless --frames 1 --script "$work/bad.jsonl" --data-dir "$work/data"
 expect 0 "" --headless --frames 1 --set AudioManager._pitchChangeFactor=0.1 --data-dir "$work/data"
@@ -54,6 +69,8 @@ expect 2 'AudioManager._pitchChangeFactor: expected' --headless --frames 1 --set
 expect 2 'unknown type "NoSuchType"' --headless --frames 1 --set NoSuchType.x=1 --data-dir "$work/data"
 expect 2 'no content file' --headless --frames 1 --set templates/Nope.json:AudioManager._pitchChangeFactor=1 --data-dir "$work/data"
 expect 2 'the value is not JSON' --headless --set 'AudioManager._pitchChangeFactor=fast'
+deep="$(python3 -c 'print("[" * 60000 + "]" * 60000)')"
+expect 2 'the value nests deeper than 256 levels' --headless --set "AudioManager._pitchChangeFactor=$deep"
 
 [ "$failures" -eq 0 ] && echo "all exit codes as documented"
 exit "$failures"

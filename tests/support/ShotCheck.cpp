@@ -2,7 +2,8 @@
 // portrait size passes.
 //   shot_check FILE.png fixture|game [--size WxH | --portrait]
 // fixture (tests/fixtures/render): the sky, the red crate, the title label's white text with its dark
-// outline on its blue card, and the progress bar filled to its value.
+// outline on its blue card, the progress bar filled to its value, and a blue picture on the floor tinted
+// where a see-through yellow pane stands in front of it.
 // game (the shipped first level while the stream flows): the sky, the level label's white text and the
 // projectiles' yellow down the middle of the track.
 #include <cstdio>
@@ -88,6 +89,14 @@ int main(int argc, char** argv) {
         expect(text > 0.08, "the title's white text covers " + std::to_string(text * 100) + "% of its band, expected over 8%");
         expect(edge > 0.01, "the title's text has no dark outline");
         expect(blue > 0.3, "the title's blue card covers " + std::to_string(blue * 100) + "% of its band, expected over 30%");
+        // A picture on the floor (a world canvas of negative sort order) goes down before see-through
+        // meshes: the yellow pane standing in front of its near half tints it.
+        auto blueDecal = [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; };
+        auto tinted = [](int r, int g, int b) { return r > 100 && g > 100 && b < 120; };
+        expect(Share(p, 0.35, 0.70, 0.65, 0.73, blueDecal) > 0.9, "the blue floor picture is not drawn");
+        double shows = Share(p, 0.35, 0.75, 0.65, 0.77, blueDecal);
+        expect(shows < 0.01 && Share(p, 0.35, 0.75, 0.65, 0.77, tinted) > 0.9,
+               "the floor picture shows through the see-through pane in front of it (" + std::to_string(shows * 100) + "% pure blue)");
         expect(Share(p, 0.15, 0.91, 0.45, 0.925, green) > 0.9, "the progress bar's left half is not filled");
         expect(Share(p, 0.55, 0.91, 0.85, 0.925, green) < 0.01, "the progress bar is filled past its value");
     }

@@ -72,16 +72,16 @@ TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
         const char* says;
     };
     const Case cases[] = {
-        {"draggable piece off layer 9", [](json& l) { (*Child(l, "Slider"))["layer"] = 0; }, "Level_1/Slider", "on layer 0, not 9"},
+        {"draggable piece off layer 9", [](json& l) { (*Child(l, "Slider"))["set"]["Piece:layer"] = 0; }, "Level_1/Slider/Piece", "on layer 0, not 9"},
         {"a part of the piece off layer 2 takes its presses",
-         [](json& l) { (*Child(*Child(l, "Slider"), "Gate"))["layer"] = 0; }, "Level_1/Slider/Gate",
-         "a collider of the draggable piece Level_1/Slider is not on layer 2"},
+         [](json& l) { (*Child(*Child(l, "Slider"), "Gate"))["layer"] = 0; }, "Level_1/Slider/Piece/Gate",
+         "a collider of the draggable piece Level_1/Slider/Piece is not on layer 2"},
         {"multiplier below 1",
          [](json& l) { (*Child(*Child(l, "Slider"), "Gate"))["set"]["MultiplierGateCollider._multiplierVal"] = 0; },
-         "Level_1/Slider/Gate", "0 is below 1"},
+         "Level_1/Slider/Piece/Gate", "0 is below 1"},
         {"trigger over a draggable piece, not on layer 2",
          [](json& l) { l["children"].push_back(Trigger("Cover", {0, 0, 8}, {8, 3, 3}, 0)); }, "Level_1/Cover",
-         "over the draggable piece Level_1/Slider"},
+         "over the draggable piece Level_1/Slider/Piece"},
         {"a trigger beside the slider's reach is fine, a thin one is not",
          [](json& l) { l["children"].push_back(Trigger("Thin", {0, 0.5, 14}, {6, 1, 0.3}, 0)); }, "Level_1/Thin", "0.30 units deep"},
         {"kill volume that stops at the track's edge",
@@ -93,17 +93,11 @@ TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
         {"no destination", [](json& l) { l["components"][0]["_bulletDestination"] = nullptr; }, "Level_1", "no destination is given"},
         {"slider end point inside the piece",
          [](json& l) {
-             json end = *Child(l, "SliderEnd");
-             auto& kids = l["children"];
-             for (auto it = kids.begin(); it != kids.end(); ++it)
-                 if ((*it)["name"] == "SliderEnd") {
-                     kids.erase(it);
-                     break;
-                 }
-             end["position"] = {1, 0, 0};
-             (*Child(l, "Slider"))["children"].push_back(end);
+             json& slider = *Child(l, "Slider");
+             slider["children"].push_back({{"name", "InnerEnd"}, {"id", "innerEnd"}, {"under", "Piece"}, {"position", {1, 0, 0}}});
+             slider["set"]["Piece:MovementOnLine._endPoint"] = "#innerEnd";
          },
-         "Level_1/Slider", "an end point inside the piece moves with it"},
+         "Level_1/Slider/Piece", "an end point inside the piece moves with it"},
         {"portal whose _coll is the other portal's trigger",
          [](json& l) {
              auto portal = [](const char* name, const char* other, const char* coll, double x) {

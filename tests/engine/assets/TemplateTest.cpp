@@ -141,14 +141,54 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndExposeTheirIds) {
     EXPECT_FLOAT_EQ(plain.GetComponent<TestSpinner>()->speed, 2.5f);
 }
 
+// A slider's end points and moving part differ per level: "set" poses the copy's parts, and children
+// marked "under" join a part of the copy instead of its root, with references into the level's own ids.
+TEST_F(TemplateTest, InstancesPoseTheirPartsAndTakeChildrenUnderThem) {
+    Write("templates/Piece.json", kPiece);
+    Write("Levels/Test.json", R"({
+      "name": "Level", "id": "level",
+      "children": [
+        { "id": "piece", "template": "templates/Piece.json", "position": [5, 0, 0],
+          "set": { "Arm:position": [0, 0, 4], "Arm:rotation": [0, 90, 0], "Arm:active": false, "scale": [2, 2, 2] },
+          "children": [
+            { "name": "Load", "id": "load", "under": "Arm", "position": [1, 0, 0],
+              "components": [ { "type": "TestSpinner", "_partner": "#piece/TestSpinner", "_pivot": "#level" } ] },
+            { "name": "Beside", "position": [0, 3, 0] } ] }
+      ]
+    })");
+    Object& level = res().LoadTemplate("Levels/Test.json")->Instantiate(eng.scene());
+    Object* piece = level.FindChild("Piece");
+    ASSERT_NE(piece, nullptr);
+    Object* arm = piece->FindChild("Arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_NEAR(glm::distance(arm->transform.localPosition(), Vec3(0, 0, 4)), 0, 1e-6f);
+    EXPECT_NEAR(glm::distance(arm->transform.forward(), Vec3(1, 0, 0)), 0, 1e-5f);
+    EXPECT_FALSE(arm->activeSelf());
+    EXPECT_NEAR(piece->transform.localScale().x, 2, 1e-6f);
+    Object* load = arm->FindChild("Load");
+    ASSERT_NE(load, nullptr) << "the child marked under Arm is Arm's";
+    EXPECT_EQ(piece->FindChild("Load"), nullptr);
+    EXPECT_NE(piece->FindChild("Beside"), nullptr) << "children without under stay on the copy's root";
+    // The arm sits 2 x (0, 0, 4) from (5, 0, 0); its turn carries Load's (1, 0, 0) to (0, 0, -1), doubled.
+    EXPECT_NEAR(glm::distance(load->transform.position(), Vec3(5, 0, 6)), 0, 1e-4f);
+    auto* spinner = load->GetComponent<TestSpinner>();
+    EXPECT_EQ(spinner->partner, piece->GetComponent<TestSpinner>());
+    EXPECT_EQ(spinner->pivot, &level.transform);
+    // The template itself keeps its own poses.
+    Object& plain = res().LoadTemplate("templates/Piece.json")->Instantiate(eng.scene());
+    EXPECT_NEAR(glm::distance(plain.FindChild("Arm")->transform.localPosition(), Vec3(0, 1, 0)), 0, 1e-6f);
+    EXPECT_TRUE(plain.FindChild("Arm")->activeSelf());
+}
+
 TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
     Write("templates/Piece.json", kPiece);
     Write("templates/Data.json", R"({ "type": "NoSuchAsset" })");
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         std::vector<const char*> mustSay;
     };
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
     const Case cases[] = {
         {"syntax", "{ \"name\": \"A\",\n  \"components\": [ }", {"bad.json", "line 2"}},
         {"unknown type", R"({ "name": "A", "children": [ { "name": "B", "components": [ { "type": "Nope" } ] } ] })",
@@ -171,9 +211,41 @@ TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
         {"bad override", R"({ "name": "A", "children": [ { "template": "templates/Piece.json", "set": { "TestSpinner._nope": 1 } } ] })",
          {"A/Piece", "TestSpinner._nope"}},
         {"unknown key", R"({ "name": "A", "colour": 3 })", {"A", "unknown key \"colour\""}},
+        {"pose of a missing part", R"({ "name": "A", "children": [ { "template": "templates/Piece.json", "set": { "Leg:position": [0, 0, 0] } } ] })",
+         {"A/Piece", "set \"Leg:position\"", "no child \"Leg\""}},
+        {"bad pose value", R"({ "name": "A", "children": [ { "template": "templates/Piece.json", "set": { "Arm:position": "up" } } ] })",
+         {"A/Piece/Arm", "pose"}},
+        {"under a missing part", R"({ "name": "A", "children": [ { "template": "templates/Piece.json", "children": [ { "name": "B", "under": "Leg" } ] } ] })",
+         {"A/Piece", "under \"Leg\"", "no child \"Leg\""}},
+        {"under outside an instance", R"({ "name": "A", "children": [ { "name": "B", "under": "A" } ] })",
+         {"A/B", "only allowed on a child of a template instance"}},
         {"bad data asset", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_spawn": "templates/Data.json" } ] })",
          {"unknown data asset type \"NoSuchAsset\""}},
         {"duplicate id", R"({ "name": "A", "id": "x", "children": [ { "name": "B", "id": "x" } ] })", {"A/B", "\"x\" is used twice"}},
+        // 2^40 + 1 would wrap to layer 1 if narrowed before its range test.
+        {"layer out of range", R"({ "name": "A", "layer": 1099511627777 })", {"A", "from 0 to 31"}},
+        // Numbers past a double, and past a float.
+        {"number overflow", R"({ "name": "A", "position": [1e400, 0, 0] })", {"bad.json", "overflow"}},
+        {"float overflow", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_speed": 1e39 } ] })",
+         {"A", "TestSpinner._speed", "expected a number"}},
+        {"nesting too deep", R"({ "name": "A", "components": [ { "type": "TestSpinner", "_speed": )" + deep + " } ] }",
+         {"bad.json", "deeper than 256"}},
+        // Values no engine part can use.
+        {"flat box", R"({ "name": "A", "components": [ { "type": "BoxCollider", "size": [1, 0, 1] } ] })", {"A", "BoxCollider.size", "above 0"}},
+        {"negative radius", R"({ "name": "A", "components": [ { "type": "SphereCollider", "radius": -0.5 } ] })",
+         {"SphereCollider.radius", "above 0"}},
+        {"negative mesh size", R"({ "name": "A", "components": [ { "type": "MeshRenderer", "mesh": "box", "size": [1, -1, 1] } ] })",
+         {"MeshRenderer.size", "above 0"}},
+        {"negative particle count", R"({ "name": "A", "components": [ { "type": "ParticleSystem", "maxParticles": -5 } ] })",
+         {"ParticleSystem.maxParticles", "from 0 to"}},
+        {"particle count past the cap", R"({ "name": "A", "components": [ { "type": "ParticleSystem", "maxParticles": 2147483647 } ] })",
+         {"ParticleSystem.maxParticles", "from 0 to"}},
+        {"negative motion speed", R"({ "name": "A", "components": [ { "type": "LoopingMotion", "speed": -1 } ] })",
+         {"LoopingMotion.speed", "below 0"}},
+        {"collider on a flat object", R"({ "name": "A", "scale": [1, 0, 1], "components": [ { "type": "BoxCollider" } ] })",
+         {"A", "BoxCollider needs a scale above 0"}},
+        {"collider under a mirrored object", R"({ "name": "A", "scale": [-1, 1, 1], "children": [ { "name": "B", "components": [ { "type": "SphereCollider" } ] } ] })",
+         {"A/B", "SphereCollider needs a scale above 0", "\"A\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,6 +260,36 @@ TEST_F(TemplateTest, BadFilesFailWholeWithFileObjectAndField) {
         }
         EXPECT_EQ(eng.scene().objectCount(), before) << "nothing half-created";
     }
+}
+
+TEST_F(TemplateTest, HugeValuesAndNestingBombsFailQuicklyWithShortMessages) {
+    // A 200,000-item list where a number belongs: the message quotes its start only.
+    std::string big = R"({ "name": "A", "components": [ { "type": "TestSpinner", "_speed": [)";
+    for (int i = 0; i < 200000; ++i) big += i ? ",0" : "0";
+    big += "] } ] }";
+    Write("big.json", big);
+    try {
+        res().LoadTemplate("big.json");
+        ADD_FAILURE() << "loaded without error";
+    } catch (const ContentError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("TestSpinner._speed"), std::string::npos) << e.what();
+    }
+    // Each level holds two copies of the next: 2^18 objects at the top, past the cap.
+    for (int k = 0; k < 18; ++k) {
+        std::string next = "templates/Bomb" + std::to_string(k + 1) + ".json";
+        Write("templates/Bomb" + std::to_string(k) + ".json",
+              k == 17 ? R"({ "name": "Leaf" })"
+                      : R"({ "name": "B", "children": [ { "template": ")" + next + R"(" }, { "template": ")" + next + R"(" } ] })");
+    }
+    try {
+        res().LoadTemplate("templates/Bomb0.json");
+        ADD_FAILURE() << "a nesting bomb loaded";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 100000 objects"), std::string::npos) << e.what();
+    }
+    // A wide level well under the cap still loads.
+    EXPECT_NO_THROW(res().LoadTemplate("templates/Bomb6.json"));
 }
 
 TEST_F(TemplateTest, NestingCyclesAreCaught) {

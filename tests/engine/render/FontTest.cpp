@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "engine/render/Font.h"
@@ -84,6 +85,74 @@ TEST(Utf8, DecodesCodepointsAndReplacesBadBytes) {
 TEST(Font, BytesThatAreNotAFontAreRefused) {
     EXPECT_THROW(Font("definitely not a font file"), std::runtime_error);
     EXPECT_THROW(Font(""), std::runtime_error);
+}
+
+// Lays out every printable ASCII character and a few beyond, so that every glyph the game could ask
+// for is read (under the sanitizers a read past the bytes fails the test).
+void LayOutEverything(Font& font) {
+    std::string text;
+    for (char c = ' '; c < 127; ++c) text += c;
+    text += "\xC3\xA9\xC3\x97\xE2\x82\xAC";  // é × €
+    std::vector<GlyphQuad> quads;
+    font.Layout(text, 40, LayoutRect{Vec2(0), Vec2(4000, 100)}, TextAlignment::Center, quads);
+}
+
+TEST(Font, ACutShortOrDamagedFontIsRefusedOrReadSafely) {
+    const std::string whole = FontBytes();
+    ASSERT_GT(whole.size(), 100000u);
+    // Cut short anywhere, from inside the table directory to the last glyph: refused, never read past.
+    for (size_t cut : {size_t{11}, size_t{12}, size_t{100}, size_t{400}, size_t{50000}, whole.size() / 2, whole.size() - 3000}) {
+        SCOPED_TRACE(cut);
+        EXPECT_THROW(Font(whole.substr(0, cut)), std::runtime_error);
+    }
+    // Bytes overwritten at random (seeded): each damaged copy is refused or lays out every character.
+    std::mt19937 rng(7);
+    int refused = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::string bytes = whole;
+        // Half the rounds hit the directory and table headers, where offsets and counts live.
+        const size_t span = round % 2 ? bytes.size() : 2048;
+        for (int k = 0; k < 8; ++k) bytes[rng() % span] = static_cast<char>(rng());
+        try {
+            Font f(bytes);
+            LayOutEverything(f);
+        } catch (const std::runtime_error&) {
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    Font intact(whole);
+    LayOutEverything(intact);
+}
+
+TEST(Font, ACompositeGlyphThatContainsItselfIsRefused) {
+    std::string bytes = FontBytes();
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1])); };
+    auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+    size_t loca = 0, glyf = 0, head = 0;
+    for (unsigned i = 0; i < u16(4); ++i) {
+        const size_t rec = 12 + 16 * i;
+        std::string tag = bytes.substr(rec, 4);
+        if (tag == "loca") loca = u32(rec + 8);
+        if (tag == "glyf") glyf = u32(rec + 8);
+        if (tag == "head") head = u32(rec + 8);
+    }
+    const bool longLoca = u16(head + 50) == 1;
+    // The first composite glyph: point its first component at itself.
+    for (unsigned g = 0;; ++g) {
+        const size_t at = glyf + (longLoca ? u32(loca + 4 * g) : 2 * u16(loca + 2 * g));
+        const size_t next = glyf + (longLoca ? u32(loca + 4 * g + 4) : 2 * u16(loca + 2 * g + 2));
+        if (next == at || static_cast<short>(u16(at)) >= 0) continue;
+        bytes[at + 12] = static_cast<char>(g >> 8);
+        bytes[at + 13] = static_cast<char>(g & 0xFF);
+        break;
+    }
+    try {
+        Font f(bytes);
+        ADD_FAILURE() << "a self-containing glyph was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("contains itself"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

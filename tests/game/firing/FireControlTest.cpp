@@ -4,6 +4,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "game/level/GameManager.h"
 #include "tests/game/support/GameSession.h"
@@ -110,6 +112,37 @@ TEST(FireControl, APressOnADraggablePieceNeverFires) {
     g.Press();
     g.eng.Frames(2);
     EXPECT_EQ(g.Count("shot"), 1u);
+}
+
+TEST(FireControl, APressAnywhereOnThePlayAreaFires) {
+    // Open floor low on the screen, beside the track and high over it: the press catcher under the
+    // level takes each of them, so each fires.
+    for (engine::Vec2 at : {engine::Vec2(0.5f, 0.88f), engine::Vec2(0.5f, 0.97f), engine::Vec2(0.1f, 0.3f), engine::Vec2(0.03f, 0.6f)}) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        test::GameSession g({}, false);
+        g.eng->prefs().SetInt("LevelCount", 1);
+        g.Boot();
+        g.Press(at);
+        g.eng.Frames(3);
+        EXPECT_EQ(g.Count("shot"), 1u);
+    }
+}
+
+TEST(FireControl, ThePressCatcherNeitherStopsNorCountsProjectiles) {
+    test::GameSession g;
+    engine::Object* catcher = nullptr;
+    for (engine::Transform* root : g.eng.scene().rootTransforms())
+        if (root->gameObject().name() == "PressCatcher") catcher = &root->gameObject();
+    ASSERT_NE(catcher, nullptr);
+    // A body on the projectile layer dropped onto the catcher falls straight through it.
+    const float top = catcher->transform.position().y + 0.5f;
+    engine::Object& ball = g.eng.scene().CreateObject("Ball");
+    ball.SetLayer(8);
+    ball.transform.SetPosition(engine::Vec3(0, top + 1, 0));
+    ball.AddComponent<engine::SphereCollider>();
+    ball.AddComponent<engine::Rigidbody>();
+    g.eng.Frames(90);
+    EXPECT_LT(ball.transform.position().y, top - 3);
 }
 
 TEST(FireControl, TheInPlayCounterFollowsShotsGatesAndKills) {

@@ -2,6 +2,8 @@
 // the rules does.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/assets/ContentError.h"
 #include "engine/ui/Graphic.h"
 #include "game/level/LevelManager.h"
@@ -32,6 +34,19 @@ TEST(LevelSelection, TheCounterPicksTheTemplateInACycleAndTheLabelShowsTheCounte
         EXPECT_EQ(Managers::UI->levelCount()->text, c.label);
         EXPECT_EQ(g.Events("sdk")[0]["level"], (c.counter < 0 ? 0 : c.counter) + 1);
     }
+}
+
+TEST(LevelSelection, TheTopmostCounterShowsItsNumberAndAWinThereNeverWrapsItRound) {
+    const int top = std::numeric_limits<int>::max();
+    test::GameSession g(test::SetField(kGame, "LevelManager", "_totalLevels", 2), false);
+    g.eng->prefs().SetInt(PrefsKeys::LevelCount, top);
+    g.Boot();
+    EXPECT_EQ(g.Events("level_loaded")[0]["number"], top % 2 + 1);
+    EXPECT_EQ(Managers::UI->levelCount()->text, "LEVEL 2147483648");
+    EXPECT_EQ(g.Events("sdk")[0]["level"], 2147483648LL);
+    Managers::Levels->AdvanceLevel();
+    EXPECT_EQ(LevelManager::CurrentLevel, top);
+    EXPECT_EQ(g.eng->prefs().GetInt(PrefsKeys::LevelCount), top);
 }
 
 TEST(LevelSelection, OutsideTheRulesTheGameSaysSoAndPlaysLevelOne) {

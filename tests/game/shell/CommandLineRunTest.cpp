@@ -68,7 +68,7 @@ public:
             .Field("_health", &RunFixture::_health)
             .Field("_panelDelay", &RunFixture::_panelDelay)
             .Field("_losing", &RunFixture::_losing)
-            .Field("_panel", &RunFixture::_panel)
+            .Field("_panel", &RunFixture::_panel).Required()
             .Method("Restart", &RunFixture::Restart)
             .Method("Sound", &RunFixture::Sound);
     }

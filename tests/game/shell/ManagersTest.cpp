@@ -26,6 +26,10 @@ std::vector<std::string> g_order;
 template <class Base>
 class Observed : public Base {
 public:
+    // The bare scene sets no fields, and none are read here: list none, so no reference is required.
+    template <class Self>
+    static void Reflect(engine::TypeBuilder<Self>&) {}
+
     void Initialize() override {
         g_order.push_back(Base::typeInfo() ? Base::typeInfo()->name : "?");
         if constexpr (std::is_same_v<Base, CoinManager> || std::is_same_v<Base, ThemeManager> || std::is_same_v<Base, AudioManager>)

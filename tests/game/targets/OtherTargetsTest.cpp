@@ -1,13 +1,15 @@
 // The tower, boss and gun targets: the tower's and boss's formulas (health 0 included), the boss's
-// outcome, and a gun target that logs its error and never decides.
+// outcome, a gun target that logs its error and never decides, and any target at a destination.
 #include <gtest/gtest.h>
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "game/level/Level.h"
 #include "game/level/LevelManager.h"
 #include "game/targets/BulletDestinationTrigger.h"
 #include "game/targets/OtherTargets.h"
+#include "tests/game/support/GameSession.h"
 #include "tests/game/support/TrackFixture.h"
 
 using namespace engine;
@@ -111,4 +113,28 @@ TEST_F(TargetTest, AGunTargetLogsItsErrorForEveryCallAndNeverDecides) {
     EXPECT_EQ(errors, arrivals + 1) << "once per arrival and once at the final notification";
     EXPECT_EQ(g.Count("decision"), 0u);
     EXPECT_EQ(g.Count("panel"), 0u);
+}
+
+TEST(EndTargets, AnyOfTheFourTargetsCanStandAtTheDestinationAndTakeArrivals) {
+    // Each target template in place of the end stack, on level 1 with a steady press: the destination
+    // hands every arrival to it as a target, whatever kind it is.
+    for (const char* file : {"templates/EndStack.json", "templates/EndTower.json", "templates/EndBoss.json", "templates/EndGun.json"}) {
+        SCOPED_TRACE(file);
+        test::GameSession g(test::SetField("scenes/Game.json", "PrefabManager", "_endStack", file));
+        engine::Log::SetQuiet(true);  // the gun target logs at every call
+        g.Press();
+        ASSERT_TRUE(g.RunUntil([&] { return g.Count("arrival") >= 3; }, 60 * 20));
+        EXPECT_NE(dynamic_cast<engine::Component*>(Managers::Fire->_bulletDestination->_target), nullptr);
+    }
+}
+
+TEST(EndTargets, ATargetTemplateWithoutATargetIsAContentErrorNamingIt) {
+    test::GameSession g(test::SetField("scenes/Game.json", "PrefabManager", "_endStack", "templates/MainGun.json"), false);
+    try {
+        g.eng->LoadScene(0);
+        for (int i = 0; i < 120; ++i) g.eng.Frames(1);
+        ADD_FAILURE() << "a gun template was taken for an end target";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("templates/MainGun.json"), std::string::npos) << e.what();
+    }
 }

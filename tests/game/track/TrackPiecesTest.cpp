@@ -2,8 +2,12 @@
 // piece templates a level file builds from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Spline.h"
 #include "game/level/GameManager.h"
@@ -13,7 +17,18 @@ using namespace engine;
 
 namespace {
 using TrackPieceTest = test::TrackFixture;
+
+// The world box of a renderer's built-in box (a unit cube about its centre).
+std::pair<Vec3, Vec3> WorldBox(MeshRenderer& r) {
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 p(corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f);
+        Vec3 w = Vec3(r.ModelMatrix() * Vec4(p, 1));
+        lo = glm::min(lo, w), hi = glm::max(hi, w);
+    }
+    return {lo, hi};
 }
+}  // namespace
 
 TEST_F(TrackPieceTest, PipeWallsKillFromOutsideAndSpareAProjectileInside) {
     struct Case {
@@ -101,7 +116,8 @@ TEST_F(TrackPieceTest, ObstaclesKillWithSoundAndEffectAndTheBaseKillsSilently) {
     };
     const Case cases[] = {{"templates/MovingObstacle.json", "Block", true},
                           {"templates/RevolvingCutter.json", "Blade", true},
-                          {"templates/DestructiveBase.json", "", false}};
+                          {"templates/DestructiveBase.json", "", false},
+                          {"templates/SawWall.json", "Blade", false}};
     float z = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -120,6 +136,107 @@ TEST_F(TrackPieceTest, ObstaclesKillWithSoundAndEffectAndTheBaseKillsSilently) {
         // The destroy effect, detached, outlives the projectile only after a loud kill.
         ParticleSystem* fx = effect.Get();
         EXPECT_EQ(fx != nullptr && fx->isPlaying(), c.dieSound);
+    }
+}
+
+TEST_F(TrackPieceTest, AutomatedPathLinesLieOnTheGroundUnderThePartsTheyDescribe) {
+    struct Case {
+        const char* file;
+        const char* part;  // the moving part, a unit cube scaled on its object
+    };
+    const Case cases[] = {{"templates/MovingObstacle.json", "Block"}, {"templates/RevolvingCutter.json", "Blade"}};
+    float z = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Away from the world's origin and turned, so that a line kept in the wrong space shows.
+        Object& piece = Place(c.file, {3, 0, z += 20}, {0, 35, 0});
+        Transform& part = piece.FindChild(c.part)->transform;
+        std::vector<LineRenderer*> lines;
+        piece.FindChild("PathLine")->GetComponentsInChildren(lines);
+        ASSERT_EQ(lines.size(), 2u);
+        std::vector<Vec3> points;
+        for (LineRenderer* l : lines)
+            for (int i = 0; i < l->positionCount(); ++i) points.push_back(l->WorldPosition(i));
+        // Every point is covered by the part at some moment of its motion (a full round of both).
+        std::vector<bool> covered(points.size(), false);
+        // The ground is the piece's own base, or the bottom of the part where that is lower.
+        float ground = piece.transform.position().y;
+        for (int frame = 0; frame < 330; ++frame) {
+            g.eng.Frames(1);
+            Vec3 scale = part.lossyScale();
+            ground = std::min(ground, part.position().y - scale.y * 0.5f);
+            for (size_t i = 0; i < points.size(); ++i) {
+                Vec3 local = part.InverseTransformPoint(points[i]);
+                float outX = (std::abs(local.x) - 0.5f) * scale.x, outZ = (std::abs(local.z) - 0.5f) * scale.z;
+                if (outX < 0.05f && outZ < 0.05f) covered[i] = true;
+            }
+        }
+        for (size_t i = 0; i < points.size(); ++i) {
+            SCOPED_TRACE("point " + std::to_string(i));
+            EXPECT_TRUE(covered[i]) << "at (" << points[i].x << ", " << points[i].z << "): under no position of the part";
+            EXPECT_NEAR(points[i].y, ground + 0.02f, 0.03f) << "not on the ground the part stands on";
+            if (HasFailure()) break;
+        }
+    }
+}
+
+TEST_F(TrackPieceTest, AMultiplierGateIsDrawnAsWideAndHighAsItsTrigger) {
+    const Vec3 sizes[] = {{1.2f, 1.6f, 0.6f}, {2.4f, 1.6f, 0.6f}, {6, 1.2f, 0.6f}};
+    float z = 0;
+    for (Vec3 size : sizes) {
+        SCOPED_TRACE("trigger " + std::to_string(size.x) + " x " + std::to_string(size.y));
+        Object& gate = PlaceWith("templates/MultiplierGate.json", {0, 0, z += 10}, {{"BoxCollider.size", {size.x, size.y, size.z}}});
+        g.eng.Frames(1);
+        auto* trigger = gate.GetComponent<BoxCollider>();
+        Vec3 middle = gate.transform.TransformPoint(trigger->center());
+        float left = middle.x - size.x / 2, right = middle.x + size.x / 2;
+        float bottom = middle.y - size.y / 2, top = middle.y + size.y / 2;
+        auto [panelLo, panelHi] = WorldBox(*gate.GetComponent<MeshRenderer>());
+        EXPECT_NEAR(panelLo.x, left, 0.06f) << "the panel fills the opening";
+        EXPECT_NEAR(panelHi.x, right, 0.06f);
+        EXPECT_NEAR(panelLo.y, bottom, 0.06f);
+        EXPECT_NEAR(panelHi.y, top, 0.06f);
+        auto [leftLo, leftHi] = WorldBox(*gate.FindChild("LeftPost")->GetComponent<MeshRenderer>());
+        auto [rightLo, rightHi] = WorldBox(*gate.FindChild("RightPost")->GetComponent<MeshRenderer>());
+        EXPECT_NEAR(leftHi.x, left, 0.06f) << "the posts stand at the trigger's edges";
+        EXPECT_NEAR(rightLo.x, right, 0.06f);
+        EXPECT_NEAR(leftHi.y, top, 0.06f) << "as high as the trigger";
+        auto [barLo, barHi] = WorldBox(*gate.FindChild("TopBar")->GetComponent<MeshRenderer>());
+        EXPECT_LT(barLo.x, leftLo.x + 0.01f) << "the bar spans both posts";
+        EXPECT_GT(barHi.x, rightHi.x - 0.01f);
+        EXPECT_NEAR(barLo.y, top, 0.06f) << "on top of them";
+        EXPECT_GT(gate.FindChild("Label")->transform.position().y, barHi.y) << "the label above the bar";
+    }
+}
+
+TEST_F(TrackPieceTest, ASawWallIsDrawnAsWideAsItKillsAndStripedAcross) {
+    float z = 0;
+    for (float width : {1.4f, 3.0f, 6.0f}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        Object& wall = PlaceWith("templates/SawWall.json", {0, 0, z += 10}, {{"BoxCollider.size", {width, 1.2f, 1.0f}}});
+        g.eng.Frames(1);
+        auto* trigger = wall.GetComponent<BoxCollider>();
+        Vec3 middle = wall.transform.TransformPoint(trigger->center());
+        Object& blade = *wall.FindChild("Blade");
+        auto [lo, hi] = WorldBox(*blade.GetComponent<MeshRenderer>());
+        EXPECT_NEAR(lo.x, middle.x - width / 2, 0.01f) << "the block spans the trigger";
+        EXPECT_NEAR(hi.x, middle.x + width / 2, 0.01f);
+        EXPECT_NEAR(lo.y, middle.y - 0.6f, 0.01f);
+        EXPECT_NEAR(hi.y, middle.y + 0.6f, 0.01f);
+        std::vector<float> stripes;
+        for (Transform* child : blade.transform.children()) {
+            auto [slo, shi] = WorldBox(*child->gameObject().GetComponent<MeshRenderer>());
+            EXPECT_GT(slo.x, lo.x) << "a stripe inside the block's width";
+            EXPECT_LT(shi.x, hi.x);
+            EXPECT_GT(shi.y, hi.y) << "showing on its top";
+            stripes.push_back((slo.x + shi.x) / 2);
+        }
+        ASSERT_GE(stripes.size(), 1u);
+        std::sort(stripes.begin(), stripes.end());
+        float first = stripes.front() - lo.x, last = hi.x - stripes.back();
+        EXPECT_NEAR(first, last, 0.01f) << "centred on the wall";
+        for (size_t i = 1; i < stripes.size(); ++i) EXPECT_NEAR(stripes[i] - stripes[i - 1], 2 * first, 0.01f) << "evenly";
+        EXPECT_LE(2 * first, 1.6f) << "close enough to read as stripes";
     }
 }
 
@@ -155,9 +272,9 @@ TEST_F(TrackPieceTest, TheShippedSliderAndRotatorAnswerDragsOnTheTrack) {
     Object& rotator = g.eng->resources().LoadTemplate("templates/Rotator.json")->Instantiate(g.eng.scene(), {0, 0, 9}, Quat(1, 0, 0, 0));
     g.eng.Frames(1);
     Vec3 pivot = rotator.transform.position();
-    g.input.Press(screen(pivot + Vec3(1, 0, 0)));  // points on the ground plane, which the rotator reads
+    g.input.Press(screen(pivot + Vec3(0.5f, 0, 0)));  // on the hub; points on the ground plane, which the rotator reads
     g.eng.Frames(1);
-    g.input.MoveTo(screen(pivot + Vec3(0, 0, 1)));  // a quarter turn about the pivot
+    g.input.MoveTo(screen(pivot + Vec3(0, 0, 0.5f)));  // a quarter turn about the pivot
     g.eng.Frames(2);
     g.input.Release();
     g.eng.Frames(1);
