@@ -279,7 +279,7 @@ std::vector<LevelReport> RunGrid(const AutoplayOptions& options, const std::vect
             continue;
         }
         wanted.push_back({k, *r.best});
-        for (size_t p = 0; p < r.pieces.size(); ++p)
+        for (size_t p = 0; grid.windows && p < r.pieces.size(); ++p)
             for (float v : axes[k][p]) {
                 Setting s = *r.best;
                 s[p] = v;
@@ -306,6 +306,7 @@ std::vector<LevelReport> RunGrid(const AutoplayOptions& options, const std::vect
         LevelReport& r = reports[k];
         if (!r.best) continue;
         r.bestResult = runs[k][*r.best];
+        if (!grid.windows) continue;
         r.grid->narrowest.assign(r.pieces.size(), std::nullopt);
         r.grid->windows.assign(r.pieces.size(), 0);
         for (size_t p = 0; p < r.pieces.size(); ++p) {
@@ -340,7 +341,7 @@ std::vector<LevelReport> RunGrid(const AutoplayOptions& options, const std::vect
             }
         }
     }
-    for (int round = 0; grid.bisect && round < 12; ++round) {
+    for (int round = 0; round < 12; ++round) {
         std::vector<std::pair<size_t, Setting>> ask;
         std::vector<size_t> asking;
         for (size_t e = 0; e < edges.size(); ++e) {
@@ -360,8 +361,8 @@ std::vector<LevelReport> RunGrid(const AutoplayOptions& options, const std::vect
     for (const Measured& m : measured) {
         GridFigures& f = *reports[m.level].grid;
         const PieceKind kind = reports[m.level].pieces[m.piece].kind;
-        float low = m.low == npos ? m.lowValue : grid.bisect ? edges[m.low].search.win : m.lowValue;
-        float high = m.high == npos ? m.highValue : grid.bisect ? edges[m.high].search.win : m.highValue;
+        float low = m.low == npos ? m.lowValue : edges[m.low].search.win;
+        float high = m.high == npos ? m.highValue : edges[m.high].search.win;
         Window w{Normalized(kind, low), Normalized(kind, high), high - low};
         if (!f.narrowest[m.piece] || w.width < f.narrowest[m.piece]->width) f.narrowest[m.piece] = w;
     }

@@ -48,7 +48,8 @@ struct GridOptions {
     int sliderValues = 21;
     int rotatorValues = 36;
     int workers = 1;
-    bool bisect = true;  // find the narrowest windows' edges (needs a committed setting)
+    /// Measure each piece's windows along its line through the committed setting, bisecting their edges.
+    bool windows = true;
 };
 
 /// Plays the grid of every level in `numbers` and fills each report: its pieces, the authored run, the

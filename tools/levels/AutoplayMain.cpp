@@ -25,7 +25,7 @@ const char* kUsage =
     "                       [--solutions FILE] [--table FILE] [--jobs N]\n"
     "       autoplay replay [--content DIR] [--limit SECONDS] [--levels N[,N...]] [--solutions FILE] [--table FILE]\n"
     "       autoplay grid   [--content DIR] [--limit SECONDS] [--levels N[,N...]] [--solutions FILE] [--table FILE]\n"
-    "                       [--values SLIDERS,ROTATORS] [--jobs N]\n"
+    "                       [--values SLIDERS,ROTATORS] [--jobs N] [--no-windows]\n"
     "  --trace FILE: every run's game events, one JSON object a line, with projectile positions at kills\n";
 
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
                 options.limit = std::stof(argv[++i]);
                 limitGiven = true;
             } else if (a == "--jobs" && more) grid.workers = std::max(1, std::stoi(argv[++i]));
+            else if (a == "--no-windows") grid.windows = false;
             else if (a == "--values" && more) {
                 std::string v = argv[++i];
                 size_t comma = v.find(',');
