@@ -34,15 +34,16 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(f);
 }
 
-std::string TableFile(const std::string& table, float limit, const char* how) {
-    char lim[32];
+std::string TableFile(const std::string& table, float limit, const char* how, const levels::GridOptions& grid) {
+    char lim[32], values[96];
     std::snprintf(lim, sizeof lim, "%g", static_cast<double>(limit));
+    std::snprintf(values, sizeof values, "%d slider fractions, %d rotator yaws", grid.sliderValues, grid.rotatorValues);
     return std::string("# Level table\n\nWritten by `build/debug/tools/autoplay ") + how +
            "` (see `tools/levels/README.md`). Each level is played headless with the gun held on from the first frame: "
            "*authored* is the layout as the level file has it, *winning setting* the draggable pieces' placing that the search "
            "found (a slider's fraction of its segment, a rotator's yaw), *t* the game seconds from the level's creation to its "
            "decision, with a limit of " + lim + " s. The last four columns come from `autoplay grid`, which plays every "
-           "combination of the grid's values (21 slider fractions, 36 rotator yaws): the share of those settings that win; for "
+           "combination of the grid's values (" + values + "): the share of those settings that win; for "
            "each piece the narrowest of its winning windows with the other pieces at the winning setting, its edges found by "
            "bisection to 1° or 0.01 of the segment; the settings not decided within the limit (these must be none); and the "
            "most projectiles in play at once at the winning setting.\n\n" + table;
@@ -241,7 +242,7 @@ int main(int argc, char** argv) {
 
     std::string table = levels::ReportTable(reports, options.limit);
     std::fputs(table.c_str(), stdout);
-    if (!tablePath.empty() && !WriteFile(tablePath, TableFile(table, options.limit, mode.c_str()))) {
+    if (!tablePath.empty() && !WriteFile(tablePath, TableFile(table, options.limit, mode.c_str(), grid))) {
         std::fprintf(stderr, "autoplay: can't write %s\n", tablePath.c_str());
         return 1;
     }
