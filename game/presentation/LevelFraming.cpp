@@ -122,13 +122,39 @@ void LevelFraming::Frame(Level& level) {
     engine::Camera* cam = gameObject().GetComponent<engine::Camera>();
     if (!cam) return;
     engine::Transform& t = transform();
-    // Behind the gun, looking down the track: the gun at the bottom of the screen, the goal at the top.
-    float yaw = _authoredAngles.y;
-    if (level.mainGun() && level.bulletDestination())
-        yaw = TrackYaw(level.mainGun()->transform().position(), level.bulletDestination()->transform().position());
-    t.SetEulerAngles(Vec3(_authoredAngles.x, yaw, _authoredAngles.z));
-    FramingMargins margins{_topMargin, _bottomMargin, _sideMargin};
-    t.SetPosition(FitPosition(LevelPoints(level.gameObject()), t.rotation(), cam->fieldOfView, cam->aspect(), margins, t.position()));
+    const FramingMargins margins{_topMargin, _bottomMargin, _sideMargin};
+    const std::vector<Vec3> points = LevelPoints(level.gameObject());
+    if (!level.mainGun() || !level.bulletDestination()) {
+        t.SetPosition(FitPosition(points, t.rotation(), cam->fieldOfView, cam->aspect(), margins, t.position()));
+    } else {
+        // Behind the gun, looking down the track: the gun at the bottom of the screen, the goal at the
+        // top. Of the four square turns that keep the goal above the gun, the one towards the goal wins
+        // unless another shows the level clearly larger (a track that turns a corner).
+        const Vec3 gun = level.mainGun()->transform().position(), goal = level.bulletDestination()->transform().position();
+        Vec3 centre(0);
+        for (Vec3 p : points) centre += p;
+        centre /= static_cast<float>(std::max<size_t>(points.size(), 1));
+        const float towardsGoal = TrackYaw(gun, goal);
+        float bestYaw = towardsGoal, bestDistance = 1e30f;
+        Vec3 bestPosition = t.position();
+        for (int k = 0; k < 4; ++k) {
+            const float yaw = std::fmod(towardsGoal + 90.0f * static_cast<float>(k), 360.0f);
+            const engine::Quat rotation = engine::EulerToQuat(Vec3(_authoredAngles.x, yaw, _authoredAngles.z));
+            const Vec3 at = FitPosition(points, rotation, cam->fieldOfView, cam->aspect(), margins, t.position());
+            // Screen height of a point: its view-space height over its depth.
+            const Vec3 up = rotation * Vec3(0, 1, 0), forward = rotation * Vec3(0, 0, 1);
+            auto height = [&](Vec3 p) { return glm::dot(p - at, up) / std::max(glm::dot(p - at, forward), 1e-3f); };
+            if (k > 0 && height(goal) <= height(gun)) continue;
+            const float distance = glm::length(centre - at) * (k == 0 ? 0.8f : 1.0f);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                bestYaw = yaw;
+                bestPosition = at;
+            }
+        }
+        t.SetEulerAngles(Vec3(_authoredAngles.x, bestYaw, _authoredAngles.z));
+        t.SetPosition(bestPosition);
+    }
     _framed = level.Weak<Level>();
     _framedAspect = cam->aspect();
 }
