@@ -17,7 +17,7 @@ using json = nlohmann::json;
 
 namespace {
 
-const std::set<std::string> kKeys = {"frame", "t", "dt", "screen", "type", "x", "y", "id", "button"};
+const std::set<std::string> kKeys = {"frame", "t", "dt", "screen", "type", "x", "y", "px", "id", "button"};
 
 // A [w, h] of positive pixel counts.
 bool ReadSize(const json& j, std::pair<int, int>& out) {
@@ -86,7 +86,7 @@ std::string ReadLine(const json& j, InputScript::Event& ev, std::optional<float>
         screen = size;
     }
     if ((frameTime || screen) && !j.contains("type")) {
-        for (const char* k : {"x", "y", "id", "button"})
+        for (const char* k : {"x", "y", "px", "id", "button"})
             if (j.contains(k)) return std::string("\"") + k + "\" needs a \"type\"";
         return "";
     }
@@ -112,7 +112,15 @@ std::string ReadLine(const json& j, InputScript::Event& ev, std::optional<float>
     }
     bool hasX = j.contains("x"), hasY = j.contains("y");
     if (hasX != hasY) return "give both \"x\" and \"y\"";
-    if (hasX) {
+    if (j.contains("px")) {
+        const json& p = j["px"];
+        if (hasX) return "give \"x\" and \"y\" or \"px\", not both";
+        // Not bound to the screen: a window made smaller leaves the pointer where it was, off it.
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() || !std::isfinite(p[0].get<double>()) ||
+            !std::isfinite(p[1].get<double>()))
+            return "\"px\" must be [x, y] in pixels from the top-left corner";
+        ev.px = std::pair(p[0].get<double>(), p[1].get<double>());
+    } else if (hasX) {
         for (const char* k : {"x", "y"}) {
             const json& c = j[k];
             if (!c.is_number() || c.get<double>() < 0 || c.get<double>() > 1)
@@ -120,7 +128,7 @@ std::string ReadLine(const json& j, InputScript::Event& ev, std::optional<float>
         }
         ev.at = Vec2(j["x"].get<float>(), j["y"].get<float>());
     } else if (ev.kind == InputScript::Kind::Press || ev.kind == InputScript::Kind::Move) {
-        return "a " + type + " needs \"x\" and \"y\"";
+        return "a " + type + " needs \"x\" and \"y\" (or \"px\")";
     }
     return "";
 }
@@ -223,8 +231,11 @@ void InputScript::PostDue(long frame, float time, engine::InputState& input, Vec
         const Event& ev = _events[_next];
         bool due = ev.frame ? *ev.frame <= frame : ev.t <= time;
         if (!due) return;
+        std::optional<Vec2> pixels;
+        if (ev.at) pixels = engine::ScreenFromNormalized(*ev.at, screenSize);
+        if (ev.px) pixels = Vec2(static_cast<float>(ev.px->first), static_cast<float>(static_cast<double>(screenSize.y) - ev.px->second));
         if (ev.finger) {
-            Vec2 at = ev.at ? engine::ScreenFromNormalized(*ev.at, screenSize) : _fingers[*ev.finger];
+            Vec2 at = pixels ? *pixels : _fingers[*ev.finger];
             _fingers[*ev.finger] = at;
             InputEventType type = ev.kind == Kind::Press     ? InputEventType::TouchDown
                                   : ev.kind == Kind::Move    ? InputEventType::TouchMove
@@ -233,7 +244,7 @@ void InputScript::PostDue(long frame, float time, engine::InputState& input, Vec
             input.Post(InputEvent::Touch(type, *ev.finger, at));
             if (ev.kind == Kind::Release || ev.kind == Kind::Cancel) _fingers.erase(*ev.finger);
         } else {
-            Vec2 at = ev.at ? engine::ScreenFromNormalized(*ev.at, screenSize) : _mouse;
+            Vec2 at = pixels ? *pixels : _mouse;
             _mouse = at;
             input.Post(ev.kind == Kind::Press  ? InputEvent::PointerDown(at, ev.button)
                        : ev.kind == Kind::Move ? InputEvent::PointerMove(at)

@@ -8,6 +8,7 @@
 //   {"frame": n, "type": "press", "button": 1, ...}       the mouse's right (1) or middle (2) button
 //   {"frame": n, "type": "cancel", "id": 1}               the platform took finger 1 away
 //   {"frame": n, "screen": [w, h]}                        the screen is w x h pixels from frame n on
+//   {"frame": n, "type": "move", "px": [120, 650.5]}      a point in pixels from the top-left corner
 // x and y are in [0, 1] from the top-left corner; a release without them lifts where the pointer was. An
 // event waits for the ones before it in the file, so one written late lands with the one before it.
 //
@@ -33,6 +34,8 @@ public:
         std::optional<std::int64_t> finger;  // else the mouse
         int button = 0;                      // of the mouse
         std::optional<engine::Vec2> at;      // [0, 1] from the top left
+        // Pixels from the top left, read as doubles: a recording's points land on the very pixel.
+        std::optional<std::pair<double, double>> px;
     };
     /// What a recorded run started from; each part is optional.
     struct Start {

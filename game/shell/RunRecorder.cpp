@@ -1,6 +1,5 @@
 #include "game/shell/RunRecorder.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 using engine::InputEvent;
@@ -23,20 +22,11 @@ void RunRecorder::Write(const std::string& line) {
     std::fputc('\n', _file);
 }
 
-float RunRecorder::Normalized(float pixels, float length, bool fromBottom) {
-    // The script turns v back into pixels as v * length (x) or (1 - v) * length (y), in float: the first
-    // guess may miss by a rounding step, so its neighbours are tried too, and the one that lands is kept.
-    auto back = [&](float v) { return fromBottom ? (1.0f - v) * length : v * length; };
-    float guess = fromBottom ? 1.0f - pixels / length : pixels / length;
-    guess = std::fmin(std::fmax(guess, 0.0f), 1.0f);
-    float down = guess, up = guess;
-    for (int i = 0; i < 64; ++i) {
-        if (back(down) == pixels) return down;
-        if (back(up) == pixels) return up;
-        down = std::fmax(std::nextafter(down, -1.0f), 0.0f);
-        up = std::fmin(std::nextafter(up, 2.0f), 1.0f);
-    }
-    return guess;
+std::pair<double, double> RunRecorder::PixelsFromTop(engine::Vec2 pixels, float screenHeight) {
+    // Points in [0, 1] read back through float arithmetic miss most pixels by a rounding step, which is
+    // enough to move a drag. Pixels from the top, worked out in double, land on the same float (to within
+    // a few millionths of a pixel of the bottom edge).
+    return {static_cast<double>(pixels.x), static_cast<double>(screenHeight) - static_cast<double>(pixels.y)};
 }
 
 void RunRecorder::Start(std::uint32_t seed, const std::map<std::string, int>& settings, engine::Vec2 screen) {
@@ -56,9 +46,8 @@ void RunRecorder::Frame(long frame, float dt, bool writeTime, engine::Vec2 scree
     auto line = [&](const char* type, const InputEvent& e, bool withPoint) {
         json j = {{"frame", frame}, {"type", type}};
         if (withPoint) {
-            // Written as the doubles of the floats, which read back as the very same floats.
-            j["x"] = static_cast<double>(Normalized(e.position.x, screen.x, false));
-            j["y"] = static_cast<double>(Normalized(e.position.y, screen.y, true));
+            auto [x, y] = PixelsFromTop(e.position, screen.y);
+            j["px"] = {x, y};
         }
         return j;
     };

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "engine/input/InputEvent.h"
 
@@ -29,9 +30,9 @@ public:
     /// The last line: the run lasted this many frames.
     void End(long frames);
 
-    /// The value in [0, 1] that a script line must hold for its point to land on exactly this pixel
-    /// coordinate (x from the left, or y from the bottom when fromBottom) of a screen that long.
-    static float Normalized(float pixels, float length, bool fromBottom);
+    /// The "px" pair of a script line that lands on exactly this engine pixel position (from the
+    /// bottom-left, y up) of a screen this high.
+    static std::pair<double, double> PixelsFromTop(engine::Vec2 pixels, float screenHeight);
 
 private:
     explicit RunRecorder(std::FILE* file) : _file(file) {}
