@@ -22,6 +22,7 @@
 #include "engine/render/GlRenderer.h"
 #include "game/shell/GameTrace.h"
 #include "game/shell/InputScript.h"
+#include "game/shell/LevelWatcher.h"
 #include "game/shell/PlaySession.h"
 #include "game/shell/RunRecorder.h"
 
@@ -208,6 +209,8 @@ int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
     if (cl.timeout) play.timeout = cl.timeout;
     else if (cl.untilEnd) play.timeout = CommandLine::kDefaultTimeout;
     PlaySession session(play, summaryOut);
+    std::optional<LevelWatcher> watcher;
+    if (cl.watch) watcher.emplace();
 
     // One sink fans every event out: the trace file (flushed per line, so a crash loses little), then the
     // session that prints summaries and drives --hold and --until-end.
@@ -218,6 +221,7 @@ int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
             std::fflush(trace.get());
         }
         session.OnEvent(event);
+        if (watcher) watcher->OnEvent(event);
     });
 
     std::signal(SIGINT, OnSignal);
@@ -253,6 +257,8 @@ int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
         // One frame of the run, from the frame time the platform measured (fixed in headless runs); an
         // exit code once the run is over.
         auto step = [&](float measured) -> std::optional<int> {
+            // Between frames: an edited level comes in before the frame that plays it.
+            if (watcher) watcher->Update(eng);
             long frame = eng.time().frameCount;
             float dt = script ? script->FrameTime(frame, measured) : measured;
             if (script) {
