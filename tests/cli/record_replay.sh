@@ -30,7 +30,10 @@ game=$!
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Swarmshot$' | head -n 1)
 [ -n "$wid" ] || { echo "no game window"; kill "$game"; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"
-sleep 1.5  # the loader and the level come in
+# The press must come once the level is in (a press on the loader fires nothing): its trace says when.
+for _ in $(seq 1 300); do grep -q '"level_loaded"' "$work/window.trace" 2>/dev/null && break; sleep 0.1; done
+grep -q '"level_loaded"' "$work/window.trace" || { echo "no level came in"; kill "$game"; exit 1; }
+sleep 0.5
 xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT * 7 / 10))
 sleep 0.2
 xdotool mousedown 1
