@@ -78,7 +78,7 @@ const char* CommandLine::Usage() {
            "  --frames N        stop after N frames\n"
            "  --data-dir DIR    where saved settings and player data live (also $SWARMSHOT_DATA_DIR)\n"
            "  --content DIR     the content folder (default: the one the game was built with)\n"
-           "  --seed N          seed of the shared random generator (headless default: 0)\n"
+           "  --seed N          seed of the shared random generator (headless default: 0; windowed: a fresh one)\n"
            "  --script FILE     scripted input: one JSON object per line ({\"frame\": n} or {\"t\": s},\n"
            "                    \"type\": press|move|release, \"x\", \"y\" in [0, 1] from the top left, \"id\": finger;\n"
            "                    {\"frame\": n, \"dt\": s} gives frame n a time of s seconds; a recording's \"start\" line\n"
