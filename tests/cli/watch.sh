@@ -22,7 +22,14 @@ level="$work/content/Levels/Easy/New/Level_1 Variant.json"
     --screenshot "$work/shot.png" >"$work/out" 2>"$work/err" &
 game=$!
 # Waits up to 30 s for the count of lines matching $1 in file $2 to reach $3.
-await() { for _ in $(seq 1 300); do [ "$(grep -c "$1" "$2" 2>/dev/null)" -ge "$3" ] && return 0; sleep 0.1; done; return 1; }
+await() {
+    for _ in $(seq 1 300); do
+        n=$(grep -c "$1" "$2" 2>/dev/null)
+        [ "${n:-0}" -ge "$3" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 stop() { kill -TERM "$game"; wait "$game"; }
 await '"level_loaded"' "$work/trace" 1 || { echo "no level came in"; stop; exit 1; }
 cp "$level" "$work/good.json"

@@ -59,7 +59,7 @@ TEST_F(LevelWatcherTest, AnEditRestartsTheRunFromTheNewFilesAndABadOneIsShownWhi
     s.eng.Frames(40);
     s.Release();
     ASSERT_GT(ShotsFrom(0), 0);
-    engine::Object* before = LevelInPlay();
+    engine::WeakRef<engine::Object> before = LevelInPlay()->Weak();
     json level = Read(kLevel);
     const std::string good = level.dump(1);
     level["children"][0]["position"] = {0.0, -0.1, 12.5};
@@ -68,7 +68,7 @@ TEST_F(LevelWatcherTest, AnEditRestartsTheRunFromTheNewFilesAndABadOneIsShownWhi
     ASSERT_TRUE(watcher.Check(*s.eng));
     s.eng.Frames(2);
     EXPECT_EQ(s.Count("level_loaded", mark), 1u) << "the level run starts again";
-    EXPECT_TRUE(before->destroyed() || LevelInPlay() != before);
+    EXPECT_FALSE(before) << "the old level is gone";
     EXPECT_FLOAT_EQ(Child(LevelInPlay(), "Floor")->transform.localPosition().z, 12.5f);
     EXPECT_EQ(Managers::Fire->currentLoadedBullets(), Managers::Fire->totalBullets()) << "a fresh gun";
     EXPECT_FALSE(watcher.Check(*s.eng));
