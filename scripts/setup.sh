@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev libstb-dev nlohmann-json3-dev libopenal-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0 xdotool
   dpkg-dev desktop-file-utils
 )
 

@@ -114,6 +114,7 @@ std::shared_ptr<const Template> Resources::LoadTemplate(const std::string& conte
 std::shared_ptr<const Asset> Resources::Load(const std::string& contentPath) {
     Resolve(contentPath);  // reject bad paths before touching the cache
     std::string key = fs::path(contentPath).lexically_normal().generic_string();
+    if (!_loading.empty()) _reads[_loading.back()].insert(key);
     if (std::find(_loading.begin(), _loading.end(), key) != _loading.end()) {
         // A field referring back to a file being parsed is fine: it will be complete once loading ends.
         if (auto it = _cache.find(key); it != _cache.end()) return it->second;
@@ -130,6 +131,32 @@ std::shared_ptr<const Asset> Resources::Load(const std::string& contentPath) {
         _cache.erase(key);
         throw;
     }
+}
+
+std::set<std::string> Resources::FilesOf(const std::string& contentPath) const {
+    std::set<std::string> files;
+    std::vector<std::string> todo{fs::path(contentPath).lexically_normal().generic_string()};
+    while (!todo.empty()) {
+        std::string f = std::move(todo.back());
+        todo.pop_back();
+        if (!files.insert(f).second) continue;
+        if (auto it = _reads.find(f); it != _reads.end()) todo.insert(todo.end(), it->second.begin(), it->second.end());
+    }
+    return files;
+}
+
+Resources::Loaded Resources::Forget(const std::set<std::string>& files) {
+    Loaded dropped;
+    for (const std::string& f : files)
+        if (auto it = _cache.find(f); it != _cache.end()) {
+            dropped.insert(*it);
+            _cache.erase(it);
+        }
+    return dropped;
+}
+
+void Resources::Restore(const Loaded& assets) {
+    for (const auto& [path, asset] : assets) _cache[path] = asset;
 }
 
 std::shared_ptr<const Asset> Resources::LoadUncached(const std::string& key) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -44,6 +45,17 @@ public:
     /// Drops everything loaded (for tools that reload after editing).
     void ClearCache() { _cache.clear(); }
 
+    /// The content files that loading this one read (its nested templates, data assets, sounds), directly
+    /// or through one another, and the file itself; as far as the loads so far went.
+    std::set<std::string> FilesOf(const std::string& contentPath) const;
+    /// Loaded assets, by normalised content path.
+    using Loaded = std::map<std::string, std::shared_ptr<Asset>>;
+    /// Drops these files from the cache, so the next load reads them again from disk, and returns what
+    /// was dropped. Copies built before keep what they were built from.
+    Loaded Forget(const std::set<std::string>& files);
+    /// Puts dropped assets back, over whatever was loaded for those paths since (a reload that failed).
+    void Restore(const Loaded& assets);
+
     /// A field value that replaces the file's own on every component (or data asset) of a type in one
     /// content file, applied when that file is parsed, before anything of it is created.
     struct FieldOverride {
@@ -76,6 +88,7 @@ private:
     std::filesystem::path _root;
     std::map<std::string, std::shared_ptr<Asset>> _cache;
     std::vector<std::string> _loading;  // files being parsed right now, to catch nesting cycles
+    std::map<std::string, std::set<std::string>> _reads;  // the files each file read while it loaded
     std::vector<std::unique_ptr<FieldOverride>> _overrides;
 };
 

@@ -37,6 +37,8 @@ public:
 
     /// Queues an event; it becomes a fact at the next frame's input step.
     void Post(const InputEvent& event) { _queue.push_back(event); }
+    /// The events posted so far that the next input step will apply, in order (for recording a run).
+    std::span<const InputEvent> pending() const { return _queue; }
     /// The input step: drains the queue into this frame's facts.
     void BeginFrame();
 

@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -124,8 +125,11 @@ bool Window::PumpEvents(Engine& engine) {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(s.window, &ww, &wh);
     Vec2 drawable(static_cast<float>(drawableWidth()), static_cast<float>(drawableHeight()));
-    // Window points (top-left origin) to engine pixels (bottom-left origin, y up).
+    // Window points (top-left origin) to engine pixels (bottom-left origin, y up). A mouse dragged out of
+    // the window stays at its edge, as a finger does, so every point is on the screen.
     auto pixels = [&](int x, int y) {
+        x = std::clamp(x, 0, ww);
+        y = std::clamp(y, 0, wh);
         return Vec2(static_cast<float>(x) * drawable.x / static_cast<float>(std::max(ww, 1)),
                     (static_cast<float>(wh - y)) * drawable.y / static_cast<float>(std::max(wh, 1)));
     };
@@ -150,6 +154,8 @@ bool Window::PumpEvents(Engine& engine) {
             if (e.button.which == SDL_TOUCH_MOUSEID || b < 0) break;
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             s.lastPointer = pixels(e.button.x, e.button.y);
+            // The release of a press the game already let go (focus went while it was held) or never saw.
+            if (down == s.mouseHeld[b]) break;
             s.mouseHeld[b] = down;
             input.Post(down ? InputEvent::PointerDown(s.lastPointer, b) : InputEvent::PointerUp(s.lastPointer, b));
             break;

@@ -36,6 +36,8 @@ public:
     /// Stores the value and writes the file. A failed write is logged and the value kept in memory.
     void SetInt(const std::string& key, int value);
 
+    /// Every readable value, by key.
+    const std::map<std::string, int>& values() const { return _values; }
     const std::filesystem::path& filePath() const { return _file; }
     /// False when the file found at start could not be read or moved aside: nothing is written this run.
     bool writable() const { return _writable; }

@@ -78,10 +78,14 @@ const char* CommandLine::Usage() {
            "  --frames N        stop after N frames\n"
            "  --data-dir DIR    where saved settings and player data live (also $SWARMSHOT_DATA_DIR)\n"
            "  --content DIR     the content folder (default: the installed one, else the source tree's)\n"
-           "  --seed N          seed of the shared random generator (headless default: 0)\n"
+           "  --seed N          seed of the shared random generator (headless default: 0; windowed: a fresh one)\n"
            "  --script FILE     scripted input: one JSON object per line ({\"frame\": n} or {\"t\": s},\n"
            "                    \"type\": press|move|release, \"x\", \"y\" in [0, 1] from the top left, \"id\": finger;\n"
-           "                    {\"frame\": n, \"dt\": s} gives frame n a time of s seconds)\n"
+           "                    {\"frame\": n, \"dt\": s} gives frame n a time of s seconds; a recording's \"start\" line\n"
+           "                    sets the seed, the saved settings and the headless screen, its \"end\" line the frames)\n"
+           "  --record FILE     write every pointer and touch event of the session, frame by frame with each frame's\n"
+           "                    time, the seed, the saved settings and the screen size, as a --script file\n"
+           "  --watch           reload the level in play when its files change on disk and start its run again\n"
            "  --hold X,Y        in every level run press at (X, Y) until it is decided, then click the panel's button\n"
            "  --until-end       stop once a level run is decided and its result panel shown\n"
            "  --levels K        with --until-end: click through the panels and stop after K decided runs\n"
@@ -149,6 +153,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.screenshot = v;
         } else if (a == "--script") {
             if (!value(cl.scriptFile)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(cl.recordFile)) return std::nullopt;
+            if (cl.recordFile.empty()) {
+                error = "--record needs a file";
+                return std::nullopt;
+            }
+        } else if (a == "--watch") {
+            cl.watch = true;
         } else if (a == "--hold") {
             if (!value(v)) return std::nullopt;
             auto comma = v.find(',');

@@ -30,6 +30,9 @@ struct CommandLine {
     std::string screenshot;  // empty: none; else the PNG saved of the run's last frame
 
     std::string scriptFile;  // empty: no scripted input
+    std::string recordFile;  // empty: no recording; else the session's input is written there as a script
+    /// Reload the level in play when its files change on disk.
+    bool watch = false;
     std::optional<ScreenPoint> hold;
     /// Run until a level run is decided and its panel shown (implied by levels).
     bool untilEnd = false;

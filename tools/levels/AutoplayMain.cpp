@@ -46,7 +46,9 @@ std::string TableFile(const std::string& table, float limit, const char* how, co
            "combination of the grid's values (" + values + "): the share of those settings that win; for "
            "each piece the narrowest of its winning windows with the other pieces at the winning setting, its edges found by "
            "bisection to 1° or 0.01 of the segment; the settings not decided within the limit (these must be none); and the "
-           "most projectiles in play at once at the winning setting.\n\n" + table;
+           "most projectiles in play at once at the winning setting.\n\n"
+           "Every level at load and in its winning play, played by touch (`scripts/shots.sh`): "
+           "[shots/levels.png](shots/levels.png).\n\n" + table;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <tuple>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/input/Input.h"
@@ -13,6 +15,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/GameTrace.h"
 #include "game/shell/InputScript.h"
+#include "game/shell/RunRecorder.h"
 #include "tests/support/TestEngine.h"
 
 using namespace engine;
@@ -97,6 +100,8 @@ struct Facts {
     bool pressed, released, held;
     Vec2 pointer;
     std::vector<Touch> touches;
+    bool rightHeld;
+    Vec2 screen, delta;
 };
 std::vector<Facts> g_facts;
 class InputRecorder : public Component {
@@ -104,7 +109,8 @@ public:
     void OnFrame() override {
         auto t = Input::touches();
         g_facts.push_back({FrameNow(), Engine::Get().time().deltaTime, Input::ButtonPressed(0), Input::ButtonReleased(0),
-                           Input::ButtonHeld(0), Input::pointerPosition(), std::vector<Touch>(t.begin(), t.end())});
+                           Input::ButtonHeld(0), Input::pointerPosition(), std::vector<Touch>(t.begin(), t.end()),
+                           Input::ButtonHeld(1), Engine::Get().ui().screenSize(), Vec2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y"))});
     }
 };
 SWARM_REGISTER_TYPE(InputRecorder);
@@ -285,6 +291,103 @@ TEST_F(CommandLineRunTest, ScriptedInputReachesTheFrameFactsAtItsFramesAndTimes)
     EXPECT_EQ(g_facts[10].pointer, Vec2(0, 0));
 }
 
+TEST_F(CommandLineRunTest, ARecordedRunReplaysTheSameInputFactsFromItsStart) {
+    // Mouse buttons, two fingers (one cancelled), a frame of no time and a change of screen, from a player
+    // who has played before.
+    work.Write("source.jsonl", R"({"frame": 0, "dt": 0.05}
+{"frame": 1, "type": "press", "x": 0.3, "y": 0.3}
+{"frame": 2, "type": "move", "x": 0.31, "y": 0.33}
+{"frame": 2, "type": "press", "button": 1, "x": 0.9, "y": 0.1}
+{"frame": 3, "dt": 0}
+{"frame": 3, "type": "release", "button": 1}
+{"frame": 4, "type": "press", "id": 0, "x": 0.5, "y": 0.5}
+{"frame": 4, "type": "press", "id": 1, "x": 0.6, "y": 0.6}
+{"frame": 5, "screen": [600, 800]}
+{"frame": 5, "type": "move", "id": 1, "x": 0.7, "y": 0.2}
+{"frame": 6, "type": "cancel", "id": 0}
+{"frame": 7, "type": "release", "id": 1, "x": 0.1, "y": 0.9}
+{"frame": 8, "type": "release"}
+)");
+    data.Write("settings.json", R"({"LevelCount": 4})");
+    std::string rec = (work.path() / "rec.jsonl").string();
+    ASSERT_EQ(Run({"--script", (work.path() / "source.jsonl").string(), "--record", rec, "--frames", "10", "--seed", "42"}),
+              ExitCode::Done);
+    std::vector<Facts> played = g_facts;
+    ASSERT_EQ(played.size(), 10u);
+    EXPECT_TRUE(played[2].rightHeld && !played[3].rightHeld);
+    EXPECT_EQ(played[6].screen, Vec2(600, 800));
+
+    // What it started from first, where it stopped last; a headless run writes only its unusual frame times.
+    std::vector<std::string> lines;
+    for (std::string line : Lines(std::string(std::istreambuf_iterator<char>(*std::make_unique<std::ifstream>(rec)), {})))
+        lines.push_back(line);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(json::parse(lines.front()),
+              json::parse(R"({"start": {"seed": 42, "settings": {"LevelCount": 4}, "screen": [540, 960]}})"));
+    EXPECT_EQ(json::parse(lines.back()), json::parse(R"({"end": {"frames": 10}})"));
+    std::vector<long> timed;
+    for (const std::string& line : lines)
+        if (json j = json::parse(line); j.contains("dt")) timed.push_back(j["frame"]);
+    EXPECT_EQ(timed, (std::vector<long>{0, 3}));
+
+    // The replay, from a data folder with other settings and without --frames or --seed: the same facts in
+    // every frame, the recorded settings in the folder and the recorded seed in the generator.
+    data.Write("settings.json", R"({"LevelCount": 9, "Coins": 3})");
+    g_facts.clear();
+    engine::Random::Seed(7);
+    ASSERT_EQ(Run({"--script", rec}), ExitCode::Done) << std::ifstream(rec).rdbuf();
+    float drawn = engine::Random::Range(0, 1);
+    engine::Random::Seed(42);
+    EXPECT_EQ(drawn, engine::Random::Range(0, 1)) << "the replay seeds the generator as the run was seeded";
+    EXPECT_EQ(json::parse(std::ifstream(data.path() / "settings.json")), json::parse(R"({"LevelCount": 4})"));
+    ASSERT_EQ(g_facts.size(), played.size()) << "the replay stops where the run stopped";
+    for (size_t i = 0; i < played.size(); ++i) {
+        const Facts &a = played[i], &b = g_facts[i];
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(a.dt, b.dt);
+        EXPECT_EQ(std::tie(a.pressed, a.released, a.held, a.rightHeld), std::tie(b.pressed, b.released, b.held, b.rightHeld));
+        EXPECT_EQ(a.pointer, b.pointer);
+        EXPECT_EQ(a.delta, b.delta);
+        EXPECT_EQ(a.screen, b.screen);
+        ASSERT_EQ(a.touches.size(), b.touches.size());
+        for (size_t k = 0; k < a.touches.size(); ++k) {
+            EXPECT_EQ(a.touches[k].finger, b.touches[k].finger);
+            EXPECT_EQ(a.touches[k].position, b.touches[k].position);
+            EXPECT_EQ(a.touches[k].deltaPosition, b.touches[k].deltaPosition);
+            EXPECT_EQ(a.touches[k].phase, b.touches[k].phase);
+        }
+    }
+}
+
+TEST(RunRecorder, EveryPointOfTheScreenReadsBackExactly) {
+    // A recorded point must land on the very pixel it was, or the replayed rays and drags drift: whole
+    // pixels (a mouse) and the odd floats of touches and of points given in [0, 1], through the script's
+    // own reading (the line's text, then the event posted).
+    for (auto [w, h] : {std::pair{540, 960}, {489, 870}, {1080, 2340}, {601, 1003}}) {
+        Vec2 screen(static_cast<float>(w), static_cast<float>(h));
+        std::vector<Vec2> points;
+        for (int i = 0; i <= std::max(w, h); ++i) {
+            Vec2 whole(std::min<float>(i, screen.x), std::min<float>(i, screen.y));
+            points.push_back(whole);
+            points.push_back(ScreenFromNormalized(whole / screen, screen));
+            points.push_back(Vec2(std::nextafter(whole.x, 0.0f), std::nextafter(whole.y, 0.0f)));
+        }
+        int misses = 0;
+        for (Vec2 p : points) {
+            auto [x, y] = RunRecorder::PixelsFromTop(p, screen.y);
+            std::string line = json{{"frame", 0}, {"type", "move"}, {"px", {x, y}}}.dump();
+            std::string error;
+            auto script = InputScript::Parse(line, "s", error);
+            ASSERT_TRUE(script) << error;
+            InputState input;
+            script->PostDue(0, 0, input, screen);
+            input.BeginFrame();
+            misses += input.pointerPosition() != p;
+        }
+        EXPECT_EQ(misses, 0) << w << "x" << h;
+    }
+}
+
 TEST(InputScript, BadLinesAreRefusedNamingTheLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"{\"frame\": 1, \"type\": \"press\", \"x\": 0.5, \"y\": 0.5}\nnot json", "s.jsonl:2: not a JSON object"},
@@ -298,10 +401,28 @@ TEST(InputScript, BadLinesAreRefusedNamingTheLine) {
         {R"({"frame": 1, "type": "press", "x": 1.5, "y": 0})", "\"x\" must be a number in [0, 1]"},
         {R"({"frame": 1, "type": "press", "x": 0.5})", "give both \"x\" and \"y\""},
         {R"({"frame": 1, "type": "press"})", "a press needs \"x\" and \"y\""},
-        {R"({"frame": 1, "type": "press", "x": 0, "y": 0, "button": 1})", "unknown key \"button\""},
+        {R"({"frame": 1, "type": "press", "px": [10]})", "\"px\" must be [x, y] in pixels"},
+        {R"({"frame": 1, "type": "press", "px": [10, "top"]})", "\"px\" must be [x, y] in pixels"},
+        {R"({"frame": 1, "type": "press", "px": [10, 10], "x": 0, "y": 0})", "not both"},
+        {R"({"frame": 1, "type": "press", "x": 0, "y": 0, "button": 3})", "\"button\" must be 0, 1 or 2"},
+        {R"({"frame": 1, "type": "press", "x": 0, "y": 0, "finger": 1})", "unknown key \"finger\""},
+        {R"({"frame": 1, "type": "press", "x": 0, "y": 0, "id": 1, "button": 1})", "\"button\" is the mouse's"},
+        {R"({"frame": 1, "type": "release", "button": 2})", "mouse button 2 is not down"},
+        {R"({"frame": 1, "type": "cancel"})", "a cancel takes a finger's \"id\""},
+        {R"({"frame": 1, "type": "cancel", "id": 4})", "finger 4 is not down"},
+        {R"({"frame": 1, "screen": [540]})", "\"screen\" must be [width, height]"},
+        {R"({"t": 1, "screen": [540, 960]})", "\"screen\" belongs to a \"frame\""},
+        {"{\"frame\": 1, \"dt\": 0.1}\n{\"start\": {\"seed\": 1}}", "s.jsonl:2: the \"start\" line must come first"},
+        {R"({"start": {"seed": -1}})", "\"seed\" must be a whole number"},
+        {R"({"start": {"settings": {"LevelCount": 1.5}}})", "the setting \"LevelCount\" must be a whole number"},
+        {R"({"start": {"screen": [0, 960]}})", "\"screen\" must be [width, height]"},
+        {R"({"start": {"fps": 60}})", "unknown key \"fps\" in \"start\""},
+        {R"({"start": {}, "frame": 1})", "a \"start\" line holds nothing else"},
+        {R"({"end": {"frames": "all"}})", "\"end\" must be {\"frames\": n}"},
+        {"{\"end\": {\"frames\": 3}}\n{\"end\": {\"frames\": 4}}", "s.jsonl:2: the script already has an \"end\""},
         {R"({"frame": 1, "type": "press", "x": 0, "y": 0, "id": -1})", "\"id\" must be a finger number"},
         {R"({"t": 1, "dt": 0.1})", "\"dt\" belongs to a \"frame\""},
-        {R"({"frame": 1, "dt": 0})", "\"dt\" must be a positive number"},
+        {R"({"frame": 1, "dt": -0.1})", "\"dt\" must be a number of seconds from 0"},
         {"{\"frame\": 1, \"dt\": 0.1}\n{\"frame\": 1, \"dt\": 0.2}", "s.jsonl:2: frame 1 already has a \"dt\""},
         {R"({"frame": 1, "type": "release", "id": 3})", "finger 3 is not down"},
         {R"({"frame": 1, "type": "release"})", "the mouse is not down"},
