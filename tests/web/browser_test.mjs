@@ -347,9 +347,11 @@ try {
       if (Object.keys(updated).length === 1 && Object.keys(updated)[0] !== firstCache && holdsGame(Object.values(updated)[0])) break;
       await new Promise((r) => setTimeout(r, 100));
     }
+    const workers = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
+      ['installing', 'waiting', 'active'].map((k) => `${k} ${r[k]?.state ?? '-'}`).join(', ')));
     const newCache = Object.keys(updated);
     check(newCache.length === 1 && newCache[0] === `${firstCache}-next` && holdsGame(updated[newCache[0]]),
-      `the new build's cache replaces the old one (${Object.keys(updated).join(', ')})`);
+      `the new build's cache replaces the old one (${Object.keys(updated).join(', ')}; ${workers})`);
     const beforeNew = requests().length;
     trace = new Trace(page);
     await page.reload();
