@@ -12,7 +12,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 scripts/setup.sh  # the desktop packages: cmake, ninja and the host tools the build runs
 
-PACKAGES=(emscripten chromium dpkg-dev)
+PACKAGES=(emscripten chromium dpkg-dev openssl)  # openssl: the certificate of web-serve.sh --lan
 command -v node >/dev/null || PACKAGES+=(nodejs)
 command -v npm >/dev/null || PACKAGES+=(npm)
 missing=()

@@ -6,7 +6,9 @@ The shapes are distance fields (capsules, rounded boxes, arcs, polygons), filled
 and antialiased edges, so the picture is the same on every run and can be redrawn at another size. They
 are white so that the image's colour tints them (the dark outline stays dark):
 
-    python3 tools/make_pictures.py [OUTPUT_DIR]
+    python3 tools/make_pictures.py [OUTPUT_DIR [ICON_DIR]]
+
+It also draws the browser build's home-screen icons into web/icons/ (or ICON_DIR).
 
 It also draws the installed game's icon, a projectile character in colour, into desktop/icons/ (into
 OUTPUT_DIR too when one is given). Only the standard library is used.
@@ -214,12 +216,78 @@ def app_icon(size):
     return b"".join(rows)
 
 
+# The home-screen icon of the browser build: a short stream of the game's projectile characters (warm yellow,
+# two big dark eyes) flying up a sky like the game's, the nearest one large in front.
+SKY_TOP = (135, 204, 247)     # the renderer's sky: light blue at the top...
+SKY_BOTTOM = (242, 247, 255)  # ...to almost white at the horizon
+BODY = (255, 210, 63)
+EYE = (43, 43, 53)
+
+
+def web_icon(size, maskable=False):
+    """The icon as RGBA rows, size x size. A plain icon is a rounded square of sky with transparent corners;
+    a maskable one fills the square, its characters kept inside the middle circle (80 % across) that every
+    launcher's mask leaves whole."""
+    # The characters in a 0..1 square: centre x, y and radius, the leader last (drawn on top).
+    flock = [(0.17, 0.83, 0.07), (0.33, 0.66, 0.11), (0.61, 0.39, 0.21)]
+    scale = 0.72 if maskable else 1.0  # about the middle, into the safe circle
+    outline = 0.018
+
+    def layers(u, v):
+        """(signed distance in 0..1 units, colour) from the back to the front, at the point (u, v)."""
+        sky = tuple(SKY_TOP[i] + (SKY_BOTTOM[i] - SKY_TOP[i]) * v for i in range(3))
+        out = [(-1.0 if maskable else rounded_box(u, v, 0.02, 0.02, 0.98, 0.98, 0.2), sky)]
+        x, y = (u - 0.5) / scale + 0.5, (v - 0.5) / scale + 0.5
+        for cx, cy, r in flock:
+            d = math.hypot(x - cx, y - cy) - r
+            out.append(((d - outline) * scale, EDGE))
+            out.append((d * scale, BODY))
+            for side in (-1, 1):
+                # Looking the way the stream flies, up and to the right.
+                ex, ey = cx + (side * 0.36 + 0.1) * r, cy - 0.2 * r
+                # Tall ovals for eyes, each with a white glint up and to the left.
+                eye = (math.hypot((x - ex) / 0.22, (y - ey) / 0.29) - r) * 0.22
+                out.append((eye * scale, EYE))
+                glint = math.hypot(x - (ex - 0.07 * r), y - (ey - 0.12 * r)) - 0.075 * r
+                out.append((glint * scale, FILL))
+        return out
+
+    rows = []
+    for py in range(size):
+        row = bytearray([0])  # PNG filter: none
+        for px in range(size):
+            rgb, alpha = [0.0, 0.0, 0.0], 0.0
+            for sx, sy in ((0.25, 0.25), (0.75, 0.25), (0.25, 0.75), (0.75, 0.75)):
+                c, a = [0.0, 0.0, 0.0], 0.0
+                for d, colour in layers((px + sx) / size, (py + sy) / size):
+                    k = coverage(d * size)
+                    if k > 0:
+                        c = [colour[i] * k + c[i] * (1 - k) for i in range(3)]
+                        a = k + a * (1 - k)
+                rgb = [rgb[i] + c[i] / 4 for i in range(3)]
+                alpha += a / 4
+            # c holds colour premultiplied by coverage; the PNG wants it straight.
+            row += bytes([round(min(255, rgb[i] / alpha)) if alpha > 0 else 0 for i in range(3)] + [round(alpha * 255)])
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
 def write_app_icons(out):
     out.mkdir(parents=True, exist_ok=True)
     for size in ICON_SIZES:
         path = out / f"swarmshot-{size}.png"
         path.write_bytes(png(size, size, app_icon(size)))
         print(f"wrote {path}")
+
+
+def web_icons(out):
+    """The browser build's icons (web/icons/): 192 and 512 pixels, and a maskable 512 for launchers that
+    cut icons to their own shape."""
+    out.mkdir(parents=True, exist_ok=True)
+    for name, size, maskable in (("icon-192.png", 192, False), ("icon-512.png", 512, False),
+                                 ("icon-maskable-512.png", 512, True)):
+        (out / name).write_bytes(png(size, size, web_icon(size, maskable)))
+        print(f"wrote {out / name}")
 
 
 def main():
@@ -238,6 +306,7 @@ def main():
         (out / name).write_bytes(png(w, h, rows))
         print(f"wrote {out / name}")
     write_app_icons(out if len(sys.argv) > 1 else root / "desktop" / "icons")
+    web_icons(Path(sys.argv[2]) if len(sys.argv) > 2 else Path(__file__).resolve().parent.parent / "web" / "icons")
 
 
 if __name__ == "__main__":

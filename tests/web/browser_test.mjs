@@ -1,23 +1,30 @@
 // The browser build in headless Chromium, as a player on a phone would meet it: the page loads, the loader
 // brings in the first level, a finger presses and holds on the field, the stream flies and arrives, the
-// level is decided; a reload finds the progress the first visit saved in the page's storage.
+// level is decided; a reload finds the progress the first visit saved in the page's storage. The page is
+// an installable app: its manifest and service worker are checked, and with the network cut it loads and
+// plays from the worker's cache, its progress and sound setting kept; a new build replaces the old cache.
 //
-//   node tests/web/browser_test.mjs URL SCREENSHOT.png
-// Needs playwright-core on NODE_PATH and Chromium on PATH. Exit code 0 when every check holds.
+//   node tests/web/browser_test.mjs URL SCREENSHOT.png SERVED_DIR SERVER_LOG
+// SERVED_DIR is the folder the server at URL hands out (build/web/game), SERVER_LOG the output of its
+// --log. Needs playwright-core on NODE_PATH and Chromium on PATH. Exit code 0 when every check holds.
 import { execSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
-import { dirname } from 'node:path';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
 const { chromium } = require('playwright-core');
 
-const [url, shotFile] = process.argv.slice(2);
-if (!url || !shotFile) {
-  console.error('usage: node tests/web/browser_test.mjs URL SCREENSHOT.png');
+const [url, shotFile, servedDir, serverLog] = process.argv.slice(2);
+if (!url || !shotFile || !servedDir || !serverLog) {
+  console.error('usage: node tests/web/browser_test.mjs URL SCREENSHOT.png SERVED_DIR SERVER_LOG');
   process.exit(2);
 }
+// What the server has been asked for so far, one path a request.
+const requests = () => readFileSync(serverLog, 'utf8').split('\n').filter((l) => l.startsWith('request '))
+  .map((l) => l.slice(8));
 
 const failures = [];
 function check(ok, what) {
@@ -121,13 +128,17 @@ const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-component-update', '--disable-sync'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 
-const browser = await chromium.launch({ executablePath, args, headless: true });
+// A browser profile on disk, as a phone keeps one: service workers, caches and storage last across loads.
+const profile = mkdtempSync(join(tmpdir(), 'swarmshot-browser-'));
+// A phone held upright: touch, a small screen and two device pixels to the page pixel.
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath, args, headless: true,
+  viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+});
+const workerFile = join(servedDir, 'sw.js');
+const worker = readFileSync(workerFile, 'utf8');
 try {
-  // A phone held upright: touch, a small screen and two device pixels to the page pixel.
-  const context = await browser.newContext({
-    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const page = await context.newPage();
+  const page = context.pages()[0] ?? await context.newPage();
   const cdp = await context.newCDPSession(page);
   let trace = new Trace(page);
 
@@ -150,11 +161,61 @@ try {
     && canvas.pixelHeight === Math.round(canvas.height * canvas.ratio),
     `the canvas follows the device pixel ratio (${canvas.pixelWidth}x${canvas.pixelHeight} for ` +
     `${canvas.width}x${canvas.height} at ${canvas.ratio})`);
-  check(trace.count('shot') === 0, 'nothing fires before the finger is down');
   // The states of the page's audio contexts (the game's OpenAL device is one). Headless Chromium lets a
   // page play before any gesture, so the start at the first touch is not seen here; the pause is.
   const audio = () => page.evaluate(() =>
     typeof AL === 'undefined' ? [] : Object.values(AL.contexts).map((c) => c.audioCtx.state));
+  // What the game's sound is played at: its listener's gain (0 with the sound turned off).
+  const loudness = () => page.evaluate(() =>
+    typeof AL === 'undefined' ? [] : Object.values(AL.contexts).map((c) => c.gain.gain.value));
+  const heard = await loudness();
+  check(heard.length > 0 && heard.every((g) => g === 1), `a new player hears the sound (${heard})`);
+
+  check(trace.count('shot') === 0, 'nothing fires before the finger is down');
+
+  // Installable: the page's manifest, as the browser reads it, has what a home screen needs, and its
+  // service worker controls the page and has the whole game in its cache.
+  const manifest = await cdp.send('Page.getAppManifest');
+  let members = {};
+  try { members = JSON.parse(manifest.data); } catch { /* checked below */ }
+  check(manifest.url.endsWith('/manifest.webmanifest') && manifest.errors.length === 0,
+    `the page's manifest parses (${manifest.url}; ${manifest.errors.map((e) => e.message).join('; ') || 'no errors'})`);
+  check(members.name === 'Swarmshot' && members.short_name && members.start_url
+    && ['fullscreen', 'standalone'].includes(members.display) && members.orientation === 'portrait'
+    && /^#[0-9A-Fa-f]{6}$/.test(members.theme_color ?? '') && /^#[0-9A-Fa-f]{6}$/.test(members.background_color ?? ''),
+    `the manifest names the game, starts it full screen in portrait, with its colours (${members.display}, ` +
+    `${members.orientation}, ${members.theme_color}, ${members.background_color})`);
+  const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+    const response = await fetch(new URL(icon.src, document.querySelector('link[rel=manifest]').href));
+    return { ...icon, ok: response.ok, bytes: [...new Uint8Array(await response.arrayBuffer())] };
+  })), members.icons ?? []);
+  for (const want of [{ size: 192, purpose: 'any' }, { size: 512, purpose: 'any' }, { size: 512, purpose: 'maskable' }]) {
+    const icon = icons.find((i) => i.sizes === `${want.size}x${want.size}` && (i.purpose ?? 'any').split(' ').includes(want.purpose));
+    let picture = null;
+    try { picture = icon?.ok && DecodePng(Buffer.from(icon.bytes)); } catch { /* no picture */ }
+    check(picture && picture.width === want.size && picture.height === want.size && ColourSpread(picture).colours >= 20,
+      `${want.purpose === 'any' ? 'a plain' : 'a maskable'} icon of ${want.size}x${want.size} pixels is a picture (${icon?.src})`);
+  }
+  check(await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 30000 })
+    .then(() => true, () => false), 'the service worker controls the page');
+  const installable = await cdp.send('Page.getInstallabilityErrors');
+  check(installable.installabilityErrors.length === 0,
+    `the browser finds the page installable (${installable.installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
+  // Every cache of the origin with the addresses it holds.
+  const caches = () => page.evaluate(async () => Object.fromEntries(await Promise.all((await self.caches.keys())
+    .map(async (name) => [name, (await (await self.caches.open(name)).keys()).map((r) => new URL(r.url).pathname)]))));
+  const base = new URL(url).pathname.replace(/[^/]*$/, '');
+  const wanted = ['index.html', 'swarmshot.js', 'swarmshot.wasm', 'swarmshot.data', 'manifest.webmanifest',
+    ...(members.icons ?? []).map((i) => i.src)].map((f) => base + f);
+  const holdsGame = (paths) => paths && wanted.every((f) => paths.includes(f));
+  let cached = {};
+  for (let i = 0; i < 100 && !holdsGame(Object.values(cached)[0]); i++) {
+    cached = await caches();
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  const firstCache = Object.keys(cached)[0];
+  check(Object.keys(cached).length === 1 && holdsGame(cached[firstCache]),
+    `the worker's cache (${firstCache}) holds the page, the game and the icons (${cached[firstCache]?.length} files)`);
 
   // Press and hold on the field, where a player aims the stream (as the headless runs' --hold 0.5,0.6).
   const finger = { x: canvas.x + canvas.width * 0.5, y: canvas.y + canvas.height * 0.6, id: 1 };
@@ -197,6 +258,19 @@ try {
   await new Promise((r) => setTimeout(r, 500));
   check(trace.count('shot') === shots, 'lifting the finger stops the stream');
 
+  // The round sound button in the top-right corner (64 units square, 14 in from the corner, on the
+  // 540x960 canvas the screen shows whole) turns it off, and the game remembers that. Pressed once the
+  // level is decided: during play a press there also starts the stream, as a press anywhere on the field.
+  const unit = canvas.width / 540;
+  const button = { x: canvas.x + canvas.width - 46 * unit, y: canvas.y + 46 * unit, id: 2 };
+  const savesBefore = trace.saves.length;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [button] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await new Promise((r) => setTimeout(r, 300));
+  const muted = await loudness();
+  check(muted.length > 0 && muted.every((g) => g === 0), `the sound button turns the sound off (${muted})`);
+  check(await trace.waitFor('save', () => trace.saves.length > savesBefore, 10),
+    'the sound setting is written to the page\'s storage');
   const picture = ColourSpread(DecodePng(readFileSync(shotFile)));
   check(picture.colours >= 40 && picture.commonest < 0.8,
     `the screenshot shows a level (${picture.colours} colours, the commonest on ` +
@@ -215,10 +289,81 @@ try {
     const next = trace.last('level_loaded');
     check(next?.counter === (firstLevel?.counter ?? 0) + 1,
       `the reload starts at the level after the won one (counter ${next?.counter})`);
+    const reloaded = await loudness();
+    check(reloaded.length > 0 && reloaded.every((g) => g === 0), `the sound stays off after the reload (${reloaded})`);
+    for (const e of trace.errors) check(false, e);
+
+    // The network cut: the page, the game and its content come from the worker's cache, and nothing
+    // reaches the server. The first level again (the page passes --level 1 on): a steady stream wins it,
+    // and the win moves the saved progress on while offline.
+    await context.setOffline(true);
+    const asked = requests().length;
+    const offline = new URL(game.href);
+    offline.searchParams.append('arg', '--level');
+    offline.searchParams.append('arg', '1');
+    trace = new Trace(page);
+    await page.goto(offline.href);
+    check(await trace.waitFor('level', () => trace.count('level_loaded') > 0, 120), 'offline, the page brings in a level');
+    const atOffline = trace.last('level_loaded');
+    check(atOffline?.counter === next?.counter, `offline, the progress is the saved one (counter ${atOffline?.counter})`);
+    const offlineSound = await loudness();
+    check(offlineSound.length > 0 && offlineSound.every((g) => g === 0), `offline, the sound is still off (${offlineSound})`);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+    check(await trace.waitFor('shots', () => trace.count('shot') > 0, 20), 'offline, holding the finger down fires shots');
+    check(await trace.waitFor('decision', () => trace.count('decision') > 0, 120), 'offline, the level is decided');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const offlineDecision = trace.last('decision');
+    check(offlineDecision?.win === true && trace.count('arrival') > 0,
+      `offline, the stream arrives and wins (${trace.count('arrival')} arrivals)`);
+    const decidedOffline = trace.events.indexOf(offlineDecision);
+    check(await trace.waitFor('save', () => trace.saves.some((n) => n > decidedOffline), 10),
+      'offline, the progress is written to the page\'s storage');
+    for (const e of trace.errors) check(false, e);
+    trace = new Trace(page);
+    await page.reload();
+    check(await trace.waitFor('level', () => trace.count('level_loaded') > 0, 120), 'offline, the reloaded page brings in a level');
+    const afterOffline = trace.last('level_loaded');
+    check(afterOffline?.counter === (atOffline?.counter ?? 0) + 1,
+      `the offline reload starts after the level won offline (counter ${afterOffline?.counter})`);
+    const offlineReloaded = await loudness();
+    check(offlineReloaded.length > 0 && offlineReloaded.every((g) => g === 0), `offline, the sound stays off after the reload (${offlineReloaded})`);
+    const leaked = requests().slice(asked);
+    check(leaked.length === 0, `offline, nothing reaches the server (${leaked.join(' ') || 'no requests'})`);
+    for (const e of trace.errors) check(false, e);
+
+    // A new build (a worker with another build hash): back online, the next load finds it, the running
+    // page lets it take over, it replaces the old cache with its own, and the load after is served by it.
+    await context.setOffline(false);
+    const build = /^const BUILD = '([^']+)';$/m.exec(worker)?.[1];
+    writeFileSync(workerFile, worker.replace(`const BUILD = '${build}';`, `const BUILD = '${build}-next';`));
+    trace = new Trace(page);
+    await page.reload();
+    check(await trace.waitFor('level', () => trace.count('level_loaded') > 0, 120), 'the page loads while a new build waits');
+    // The browser looks for a new worker after a load in its own time; the test asks for the look now.
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    let updated = {};
+    for (let i = 0; i < 200; i++) {
+      updated = await caches();
+      if (Object.keys(updated).length === 1 && Object.keys(updated)[0] !== firstCache && holdsGame(Object.values(updated)[0])) break;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    const workers = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
+      ['installing', 'waiting', 'active'].map((k) => `${k} ${r[k]?.state ?? '-'}`).join(', ')));
+    const newCache = Object.keys(updated);
+    check(newCache.length === 1 && newCache[0] === `${firstCache}-next` && holdsGame(updated[newCache[0]]),
+      `the new build's cache replaces the old one (${Object.keys(updated).join(', ')}; ${workers})`);
+    const beforeNew = requests().length;
+    trace = new Trace(page);
+    await page.reload();
+    check(await trace.waitFor('level', () => trace.count('level_loaded') > 0, 120), 'the new build\'s page brings in a level');
+    const fetched = requests().slice(beforeNew).filter((p) => !p.endsWith('/sw.js'));
+    check(fetched.length === 0, `the new build is served from its cache (${fetched.join(' ') || 'nothing else fetched'})`);
   }
   for (const e of trace.errors) check(false, e);
 } finally {
-  await browser.close();
+  writeFileSync(workerFile, worker);
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
 }
 
 if (failures.length) {
