@@ -49,6 +49,9 @@ void FireManager::WaitForPress() {
 }
 
 bool FireManager::PressFires(engine::Vec2 screenPoint) const {
+    // A press on a button of the interface (the sound toggle, a panel's button) is that button's, not
+    // the gun's: the press catcher under the level would otherwise take it too.
+    if (engine::Engine::Get().ui().IsPointerOverClickable(screenPoint)) return false;
     engine::Ray ray = GameManager::MainCamera->ScreenPointToRay(screenPoint);
     std::uint32_t mask = 0;
     for (int layer : _layerDetective)

@@ -21,8 +21,9 @@ public:
     void ResetFiring();
     void BeginFiring();
     void WaitForPress();
-    /// Whether a press at this screen point (pixels) starts firing: the main camera's ray through it
-    /// meets a collider on one of the press layers first, and that collider is not a draggable piece.
+    /// Whether a press at this screen point (pixels) starts firing: it is not on a button of the interface,
+    /// and the main camera's ray through it meets a collider on one of the press layers first, and that
+    /// collider is not a draggable piece.
     bool PressFires(engine::Vec2 screenPoint) const;
     void FiringTick();
     void AddBulletsOnGround(int count);

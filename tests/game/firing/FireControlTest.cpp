@@ -128,6 +128,16 @@ TEST(FireControl, APressAnywhereOnThePlayAreaFires) {
     }
 }
 
+TEST(FireControl, APressOnTheSoundButtonTogglesTheSoundAndDoesNotFire) {
+    test::GameSession g;
+    const bool mutedBefore = g.eng->prefs().GetInt("SoundMuted", 0) != 0;
+    // The round button in the top-right corner, over open sky that the press catcher lies under.
+    g.input.Tap(g.input.Normalized(engine::Vec2(0.94f, 0.035f)));
+    g.eng.Frames(30);
+    EXPECT_EQ(g.Count("shot"), 0u);
+    EXPECT_NE(g.eng->prefs().GetInt("SoundMuted", 0) != 0, mutedBefore) << "the button did not take the press";
+}
+
 TEST(FireControl, ThePressCatcherNeitherStopsNorCountsProjectiles) {
     test::GameSession g;
     engine::Object* catcher = nullptr;
