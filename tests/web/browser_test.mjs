@@ -342,9 +342,11 @@ try {
     // The browser looks for a new worker after a load in its own time; the test asks for the look now.
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     let updated = {};
-    for (let i = 0; i < 200; i++) {
+    // Up to a minute, asking again every 20 s: on a loaded machine the new worker can take its time.
+    for (let i = 0; i < 600; i++) {
       updated = await caches();
       if (Object.keys(updated).length === 1 && Object.keys(updated)[0] !== firstCache && holdsGame(Object.values(updated)[0])) break;
+      if (i > 0 && i % 200 === 0) await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update())).catch(() => {});
       await new Promise((r) => setTimeout(r, 100));
     }
     const workers = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
