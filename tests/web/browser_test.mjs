@@ -346,7 +346,8 @@ try {
     for (let i = 0; i < 600; i++) {
       updated = await caches();
       if (Object.keys(updated).length === 1 && Object.keys(updated)[0] !== firstCache && holdsGame(Object.values(updated)[0])) break;
-      if (i > 0 && i % 200 === 0) await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update())).catch(() => {});
+      // Not waited for: the look for an update settles in the browser's own time.
+      if (i > 0 && i % 200 === 0) await page.evaluate(() => { navigator.serviceWorker.getRegistration().then((r) => r.update()); }).catch(() => {});
       await new Promise((r) => setTimeout(r, 100));
     }
     const workers = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) =>
