@@ -82,7 +82,10 @@ struct RenderedGame {
     std::unique_ptr<TimedRenderer> timed;
     std::vector<Projectile*> shots;
 
-    explicit RenderedGame(engine::Antialiasing antialiasing = engine::Antialiasing::Auto) {
+    // The context's own samples by default, as a window has them: the renderer's multisampled framebuffer
+    // (what an offscreen run takes by itself) is resolved by a blit that waits for the rasteriser threads
+    // inside the frame, which this benchmark leaves off the clock. Antialiasing/k measures each way whole.
+    explicit RenderedGame(engine::Antialiasing antialiasing = engine::Antialiasing::ContextSamples) {
         engine::Log::SetQuiet(true);
         // As headless runs do. (Animation phases still follow instance ids, which count on across boots.)
         engine::Random::Seed(0);
