@@ -11,7 +11,7 @@
 # references instead of comparing (scripts/pictures.sh does that for all of them).
 # tolerance: the comparison itself on the render fixture (tests/fixtures/render): a second run of the same
 # binary matches the first, and a small real change does not: a missing mesh, a colour a little off, a
-# label moved by a few pixels.
+# label moved by a few pixels, a label's colour a little off.
 set -u
 exe="$1" plan="$2" diff="$3" out="$4" scene="$5" update="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -116,8 +116,9 @@ tolerance() {
     's/"mesh": "ring", "color": "#8A4CE0"/"mesh": "ring", "enabled": false, "color": "#8A4CE0"/'  # the ring's mesh is gone
     's/"color": "#E03030"/"color": "#E83830"/'                                                      # the crate 8 levels redder
     's/{ "name": "Label", "components"/{ "name": "Label", "position": [0, -2, 0], "components"/'   # the title's text 2 pixels lower
+    's/"text": "LEVEL 3", "fontSize": 64, "color": "#FFFFFF"/"text": "LEVEL 3", "fontSize": 64, "color": "#F0F0F0"/'  # its letters 15 levels greyer
   )
-  local names=(missing-mesh colour moved-label)
+  local names=(missing-mesh colour moved-label label-colour)
   for i in "${!changes[@]}"; do
     fixture "${changes[$i]}" "$out/tolerance-${names[$i]}.png"
     if "$diff" "$out/tolerance.png" "$out/tolerance-${names[$i]}.png" --diff "$out/tolerance-${names[$i]}-diff.png" >"$work/diff.txt" 2>&1; then
