@@ -8,6 +8,7 @@ PACKAGES=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  dpkg-dev desktop-file-utils
 )
 
 # Callers may ask for more (the fuzz build needs clang): EXTRA_PACKAGES="clang ..." scripts/setup.sh

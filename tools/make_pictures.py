@@ -8,7 +8,8 @@ are white so that the image's colour tints them (the dark outline stays dark):
 
     python3 tools/make_pictures.py [OUTPUT_DIR]
 
-Only the standard library is used.
+It also draws the installed game's icon, a projectile character in colour, into desktop/icons/ (into
+OUTPUT_DIR too when one is given). Only the standard library is used.
 """
 import math
 import struct
@@ -144,8 +145,86 @@ def png(width, height, rgba_rows):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rgba_rows, 9)) + chunk(b"IEND", b"")
 
 
+# The installed game's icon: a projectile character (warm yellow, dark eyes) leading two smaller ones
+# on a sky-blue tile. Coloured, unlike the pictures above, since nothing tints it.
+ICON_SIZES = (48, 128, 256, 512)
+ICON_SKY_TOP = (120, 200, 250)
+ICON_SKY_BOTTOM = (232, 246, 255)
+ICON_BODY = (255, 210, 63)
+ICON_BODY_LIGHT = (255, 236, 150)
+ICON_BODY_SHADE = (230, 168, 30)
+ICON_EYE = (43, 43, 53)
+
+
+def ellipse(px, py, cx, cy, rx, ry):
+    """Approximate signed distance to an ellipse (exact on circles, close enough for antialiased edges)."""
+    return (math.hypot((px - cx) / rx, (py - cy) / ry) - 1) * min(rx, ry)
+
+
+def character_layers(cx, cy, r):
+    """A character's layers, back to front, as (signed distance, colour at the point, opacity)."""
+    def body_colour(px, py):
+        # Light from the upper left, shade towards the lower right.
+        t = max(0.0, min(1.0, math.hypot(px - (cx - 0.35 * r), py - (cy - 0.4 * r)) / (1.6 * r)))
+        if t < 0.5:
+            return mix(ICON_BODY_LIGHT, ICON_BODY, t / 0.5)
+        return mix(ICON_BODY, ICON_BODY_SHADE, (t - 0.5) / 0.5)
+    layers = [
+        (lambda px, py: ellipse(px, py, cx, cy + 1.05 * r, 0.75 * r, 0.18 * r), lambda px, py: EDGE, 0.25),  # blob shadow
+        (lambda px, py: math.hypot(px - cx, py - cy) - 1.09 * r, lambda px, py: EDGE, 1.0),                  # outline
+        (lambda px, py: math.hypot(px - cx, py - cy) - r, body_colour, 1.0),
+    ]
+    for side in (-1, 1):
+        ex, ey = cx + side * 0.3 * r, cy - 0.1 * r
+        layers.append((lambda px, py, ex=ex, ey=ey: ellipse(px, py, ex, ey, 0.18 * r, 0.28 * r), lambda px, py: ICON_EYE, 1.0))
+        layers.append((lambda px, py, ex=ex, ey=ey: math.hypot(px - ex - 0.05 * r, py - ey + 0.11 * r) - 0.065 * r,
+                       lambda px, py: FILL, 1.0))  # the eye's glint
+    return layers
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+def app_icon(size):
+    """The icon at size x size pixels, as PNG rows. Shapes are laid out on a unit square."""
+    def tile(px, py):
+        return rounded_box(px, py, 0.03, 0.03, 0.97, 0.97, 0.2)
+    layers = [(tile, lambda px, py: mix(ICON_SKY_TOP, ICON_SKY_BOTTOM, py), 1.0)]
+    layers += character_layers(0.19, 0.83, 0.075)
+    layers += character_layers(0.32, 0.66, 0.11)
+    layers += character_layers(0.62, 0.42, 0.25)
+    rows = []
+    for y in range(size):
+        row = bytearray([0])  # PNG filter: none
+        for x in range(size):
+            u, v = (x + 0.5) / size, (y + 0.5) / size
+            colour, alpha = (0.0, 0.0, 0.0), 0.0
+            for shape, paint, opacity in layers:
+                a = coverage(shape(u, v) * size) * opacity
+                if a <= 0:
+                    continue
+                c = paint(u, v)
+                # "Over" with straight alpha; everything stays inside the tile.
+                out = a + alpha * (1 - a)
+                colour = tuple((c[i] * a + colour[i] * alpha * (1 - a)) / out for i in range(3))
+                alpha = out
+            row += bytes([round(colour[0]), round(colour[1]), round(colour[2]), round(alpha * 255)])
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
+def write_app_icons(out):
+    out.mkdir(parents=True, exist_ok=True)
+    for size in ICON_SIZES:
+        path = out / f"swarmshot-{size}.png"
+        path.write_bytes(png(size, size, app_icon(size)))
+        print(f"wrote {path}")
+
+
 def main():
-    out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "content" / "ui"
+    root = Path(__file__).resolve().parent.parent
+    out = Path(sys.argv[1]) if len(sys.argv) > 1 else root / "content" / "ui"
     out.mkdir(parents=True, exist_ok=True)
     pictures = {
         "Hand.png": (SIZE, SIZE, draw(hand)),
@@ -158,6 +237,7 @@ def main():
     for name, (w, h, rows) in pictures.items():
         (out / name).write_bytes(png(w, h, rows))
         print(f"wrote {out / name}")
+    write_app_icons(out if len(sys.argv) > 1 else root / "desktop" / "icons")
 
 
 if __name__ == "__main__":

@@ -164,8 +164,15 @@ void Prefs::MoveAside(const std::string& problem) {
     std::error_code ec;
     fs::path aside;
     for (int k = 0;; ++k) {
+        // Appended piece by piece: GCC 12 at -O3 takes `"-" + std::to_string(k)` for an overflow (a false
+        // -Wstringop-overflow that fails the release build).
+        std::string suffix = ".corrupt-" + std::to_string(stamp);
+        if (k) {
+            suffix += '-';
+            suffix += std::to_string(k);
+        }
         aside = _file;
-        aside += ".corrupt-" + std::to_string(stamp) + (k ? "-" + std::to_string(k) : "");
+        aside += suffix;
         if (!fs::exists(aside, ec) || k > 1000) break;
     }
     // link() then unlink() instead of rename: it never replaces a file that appeared meanwhile.

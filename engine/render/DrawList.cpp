@@ -182,11 +182,22 @@ void CollectParticles(Engine& engine, Vec3 right, Vec3 up, DrawList& out) {
     for (ParticleSystem* ps : engine.particles().live()) {
         if (&ps->scene() != &running) continue;
         bool local = ps->simulationSpace == SimulationSpace::Local;
+        bool confetti = ps->look == ParticleLook::Confetti;
         const Mat4& toWorld = ps->transform().localToWorldMatrix();
         for (const Particle& p : ps->particles()) {
             Vec3 c = local ? Vec3(toWorld * Vec4(p.position, 1)) : p.position;
             Color color = ps->ColorOf(p);
             Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+            if (confetti) {
+                // A flake turned by its phase, narrowing and widening as it tumbles (a few turns a second).
+                float s = std::sin(p.phase), co = std::cos(p.phase);
+                float tumble = 0.25f + 0.75f * std::abs(std::cos(p.age * 7.0f + p.phase));
+                Vec3 r2 = (r * co + u * s) * tumble, u2 = (u * co - r * s) * 0.6f;
+                ColorVertex q[4] = {{c - r2 - u2, {0, 0}, color}, {c + r2 - u2, {1, 0}, color},
+                                    {c + r2 + u2, {1, 1}, color}, {c - r2 + u2, {0, 1}, color}};
+                AddQuad(out.confetti, q);
+                continue;
+            }
             ColorVertex q[4] = {{c - r - u, {0, 0}, color}, {c + r - u, {1, 0}, color},
                                 {c + r + u, {1, 1}, color}, {c - r + u, {0, 1}, color}};
             AddQuad(out.particles, q);
@@ -206,6 +217,7 @@ void CollectDrawList(Engine& engine, const ViewPoint& view, DrawList& out) {
     out.shadows.clear();
     out.lines.clear();
     out.particles.clear();
+    out.confetti.clear();
     CollectMeshes(engine, view, out);
     CollectLines(engine, out);
     CollectParticles(engine, view.right, view.up, out);

@@ -48,6 +48,8 @@ struct DrawList {
     std::vector<ColorVertex> lines;
     /// Camera-facing particle quads, two triangles each; uv spans the quad from 0 to 1.
     std::vector<ColorVertex> particles;
+    /// Confetti flakes, two triangles each: drawn crisp and last, in front of the interface.
+    std::vector<ColorVertex> confetti;
 
     size_t InstanceCount() const;
 
@@ -72,7 +74,7 @@ struct ViewPoint {
 
 /// Gathers what the running scene shows: enabled renderers on active objects of the engine's scene.
 /// Blob shadows are cast straight down onto the nearest solid collider, as far as one can still show.
-/// Particle quads face the camera.
+/// Particle quads face the camera; confetti flakes turn in it and tumble.
 void CollectDrawList(Engine& engine, const ViewPoint& view, DrawList& out);
 
 }  // namespace engine

@@ -267,7 +267,7 @@ void GlRenderer::Render(Engine& engine) {
         CollectDrawList(engine, view, _list);
         _stats.gatherMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
         _stats.meshInstances = _list.InstanceCount();
-        _stats.particles = _list.particles.size() / 6;
+        _stats.particles = (_list.particles.size() + _list.confetti.size()) / 6;
 
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -289,9 +289,12 @@ void GlRenderer::Render(Engine& engine) {
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    if (!Camera::main()) _list.confetti.clear();
     Mat4 pixels = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
     for (Canvas* c : engine.ui().CanvasesInDrawOrder())
         if (c->renderMode == CanvasMode::ScreenSpace) DrawCanvas(engine, *c, pixels);
+    // Confetti flies in front of everything, result cards included.
+    if (!_list.confetti.empty()) DrawColorVertices(viewProj, _list.confetti, kRounded);
     _target.End();
 
     // Meshes of pieces that are gone (tubes of an old scene) give their buffers back after a while.

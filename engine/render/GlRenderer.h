@@ -2,7 +2,8 @@
 // The renderer on OpenGL 3.3 core (shaders kept within GLSL ES 3.00, so a GL ES 3.0 build swaps only the
 // version line). Per frame, in order: the background gradient, solid meshes (one instanced draw per
 // mesh), blob shadows, see-through meshes, path-line ribbons, particle quads, world-space canvases, then
-// screen-space canvases on top; all into the frame target, which smooths the edges (FrameTarget.h).
+// screen-space canvases on top, and confetti in front of them; all into the frame target, which smooths
+// the edges (FrameTarget.h).
 #include <cstdint>
 #include <map>
 #include <memory>

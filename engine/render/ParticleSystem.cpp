@@ -107,8 +107,13 @@ float ParticleSystem::Pick(FloatRange r) {
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
     float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-    return {startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
+    Color c{startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
             startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+    if (p.tint < palette.size()) {
+        const Color& k = palette[p.tint];
+        c = {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
+    }
+    return c;
 }
 
 void ParticleSystem::Emit(int count) {
@@ -141,6 +146,10 @@ void ParticleSystem::Emit(int count) {
         p.velocity = rotation * dir * Pick(startSpeed);
         p.lifetime = Pick(startLifetime);
         p.size = Pick(startSize);
+        // Only effects that use them draw more numbers, so every other effect keeps its sequence.
+        if (!palette.empty())
+            p.tint = static_cast<std::uint16_t>(std::min(static_cast<size_t>(Pick({0, 1}) * static_cast<float>(palette.size())), palette.size() - 1));
+        if (look == ParticleLook::Confetti) p.phase = Pick({0, kTwoPi});
         _particles.push_back(p);
     }
 }

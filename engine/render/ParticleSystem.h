@@ -47,9 +47,16 @@ struct Particle {
     float age = 0;
     float lifetime = 1;
     float size = 1;
+    /// Confetti: the flake's turn in the view and the start of its tumble, in radians.
+    float phase = 0;
+    /// Index into the palette, when the effect has one.
+    std::uint16_t tint = 0;
 };
 
 enum class ParticleShape { Sphere, Hemisphere, Cone };
+/// Soft: round dots that fade at their edge, drawn among the 3D world. Confetti: crisp flakes that turn
+/// and tumble, drawn in front of everything, the interface included (a celebration over a result card).
+enum class ParticleLook { Soft, Confetti };
 enum class SimulationSpace { World, Local };
 
 class ParticleSystem : public Component {
@@ -68,6 +75,10 @@ public:
     /// The colour a particle is born with and the one it fades to at the end of its life.
     Color startColor;
     Color endColor;
+    /// When not empty, each particle is born with one of these colours, picked at random, which tints the
+    /// start-to-end colour (white start and end colours show the palette as it is).
+    std::vector<Color> palette;
+    ParticleLook look = ParticleLook::Soft;
     /// Multiple of the world's gravity (9.81 m/s² down) that pulls on particles.
     float gravityModifier = 0;
     int maxParticles = 1000;
@@ -129,6 +140,8 @@ public:
             .Field("startSize", &ParticleSystem::startSize)
             .Field("startColor", &ParticleSystem::startColor)
             .Field("endColor", &ParticleSystem::endColor)
+            .Field("palette", &ParticleSystem::palette)
+            .Enum("look", &ParticleSystem::look, {{"Soft", ParticleLook::Soft}, {"Confetti", ParticleLook::Confetti}})
             .Field("gravityModifier", &ParticleSystem::gravityModifier)
             .Field("maxParticles", &ParticleSystem::maxParticles)
             .Check(checks::ParticleCount)

@@ -77,7 +77,7 @@ const char* CommandLine::Usage() {
            "  --headless        run without a window or audio device, at a fixed 1/60 s frame time\n"
            "  --frames N        stop after N frames\n"
            "  --data-dir DIR    where saved settings and player data live (also $SWARMSHOT_DATA_DIR)\n"
-           "  --content DIR     the content folder (default: the one the game was built with)\n"
+           "  --content DIR     the content folder (default: the installed one, else the source tree's)\n"
            "  --seed N          seed of the shared random generator (headless default: 0)\n"
            "  --script FILE     scripted input: one JSON object per line ({\"frame\": n} or {\"t\": s},\n"
            "                    \"type\": press|move|release, \"x\", \"y\" in [0, 1] from the top left, \"id\": finger;\n"
@@ -85,6 +85,8 @@ const char* CommandLine::Usage() {
            "  --hold X,Y        in every level run press at (X, Y) until it is decided, then click the panel's button\n"
            "  --until-end       stop once a level run is decided and its result panel shown\n"
            "  --levels K        with --until-end: click through the panels and stop after K decided runs\n"
+           "  --level N         play level template N of the level set in every run (the saved level counter still\n"
+           "                    advances on wins and still drives the level label and the tutorial hints)\n"
            "  --timeout S       game seconds a level run may take (default 300 with --until-end); then exit 3\n"
            "  --trace FILE      write every game event as one JSON object per line\n"
            "  --set [FILE:]Type.field=value\n"
@@ -159,6 +161,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.hold = p;
         } else if (a == "--until-end") {
             cl.untilEnd = true;
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1) {
+                error = "--level takes a level template number of at least 1, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.level = n;
         } else if (a == "--levels") {
             int n = 0;
             if (!value(v)) return std::nullopt;

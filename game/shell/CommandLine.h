@@ -34,6 +34,8 @@ struct CommandLine {
     /// Run until a level run is decided and its panel shown (implied by levels).
     bool untilEnd = false;
     std::optional<int> levels;
+    /// Play this level template from the start (the level set's manual choice of the level manager).
+    std::optional<int> level;
     /// Game seconds a level run may take; nullopt: the default under untilEnd, no limit otherwise.
     std::optional<float> timeout;
     std::string traceFile;  // empty: no trace

@@ -12,6 +12,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Executable.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "game/shell/GameTrace.h"
@@ -25,11 +26,14 @@ std::atomic<bool> g_stop{false};
 void OnSignal(int) { g_stop = true; }
 
 fs::path DefaultContentDir(const char* argv0) {
-    // An installed game keeps its content beside it; a build uses the source tree's.
+    // An installed game keeps its content at the same place from its executable under any prefix
+    // (bin/../share/swarmshot/content); a build uses the source tree's. The executable's folder comes from
+    // the system, since argv[0] is a bare name when the game is found on PATH (a desktop entry).
     std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0), ec);
-    if (!ec) {
-        fs::path installed = exe.parent_path().parent_path() / "share" / "swarmshot" / "content";
+    fs::path exeDir = engine::ExecutableDir();
+    if (exeDir.empty()) exeDir = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+    if (!exeDir.empty()) {
+        fs::path installed = (exeDir / SWARMSHOT_INSTALLED_CONTENT).lexically_normal();
         if (fs::is_directory(installed, ec)) return installed;
     }
     return SWARMSHOT_CONTENT_DIR;
@@ -130,6 +134,18 @@ int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
         // Overrides go in before anything is parsed and are checked whole now, so a bad one is a usage
         // error before the game runs.
         try {
+            if (cl.level) {
+                // A number no level set of the content has is a usage error, not a quiet first level.
+                bool found = false;
+                std::error_code ec;
+                for (const auto& set : fs::directory_iterator(config.contentRoot / "Levels", ec))
+                    found = found || fs::exists(set.path() / "New" / ("Level_" + std::to_string(*cl.level) + " Variant.json"), ec);
+                if (!found) return UsageError("--level " + std::to_string(*cl.level) + ": the content has no level template Level_" +
+                                              std::to_string(*cl.level));
+                // The level manager's own manual choice: the path rule with this number, every run.
+                eng.resources().AddFieldOverride(kGameScenePath, "LevelManager", "_isManualLvlNo", true);
+                eng.resources().AddFieldOverride(kGameScenePath, "LevelManager", "_lvlNo", *cl.level);
+            }
             for (const auto& set : cl.sets)
                 eng.resources().AddFieldOverride(set.file.empty() ? kGameScenePath : set.file, set.type, set.field, set.value);
             eng.resources().CheckFieldOverrides();

@@ -56,6 +56,11 @@ for bad in nan,0.5 0.5,-nan inf,0.5 0.5,infinity; do expect 2 '--hold takes X,Y'
 expect 2 '--timeout takes a positive number' --headless --until-end --timeout inf
 expect 2 '--timeout takes a positive number' --headless --until-end --timeout nan
 expect 2 '--levels takes' --headless --levels 0
+expect 2 '--level takes a level template number' --headless --level 0
+expect 2 'the content has no level template Level_42' --headless --level 42 --data-dir "$work/data"
+# --level plays that template, whatever the saved counter says.
+"$exe" --headless --level 7 --until-end --timeout 60 --hold 0.5,0.8 --data-dir "$work/level-data" >"$work/out" 2>/dev/null
+grep -q '^level=7 ' "$work/out" || { echo "FAIL: --level 7 did not play level 7: $(cat "$work/out")"; failures=$((failures + 1)); }
 expect 2 '--timeout takes a positive number' --headless --until-end --timeout 0
 expect 2 "can't write" --headless --frames 1 --trace "$work/no/such/dir/t.jsonl" --data-dir "$work/data"
 expect 2 "can't read the script" --headless --frames 1 --script "$work/missing.jsonl" --data-dir "$work/data"
@@ -69,6 +74,8 @@ expect 2 'AudioManager._pitchChangeFactor: expected' --headless --frames 1 --set
 expect 2 'unknown type "NoSuchType"' --headless --frames 1 --set NoSuchType.x=1 --data-dir "$work/data"
 expect 2 'no content file' --headless --frames 1 --set templates/Nope.json:AudioManager._pitchChangeFactor=1 --data-dir "$work/data"
 expect 2 'the value is not JSON' --headless --set 'AudioManager._pitchChangeFactor=fast'
+# A value no engine part can use, given on the command line for a file that has it.
+expect 2 'PipeShape._radius: must be above 0' --headless --frames 30 --level 7 --set 'templates/Pipe.json:PipeShape._radius=-1' --data-dir "$work/data"
 deep="$(python3 -c 'print("[" * 60000 + "]" * 60000)')"
 expect 2 'the value nests deeper than 256 levels' --headless --set "AudioManager._pitchChangeFactor=$deep"
 

@@ -2,12 +2,14 @@
 // the fault with its file and object path, and the untouched copy reports nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
 #include "tests/support/TestEngine.h"
 #include "tools/levels/Autoplay.h"
 #include "tools/levels/LevelChecker.h"
+#include "tools/levels/ViewCheck.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ json Trigger(const std::string& name, json position, json size, int layer, json 
     return {{"name", name}, {"id", name}, {"layer", layer}, {"position", position}, {"components", components}};
 }
 
+json Fixture(const std::string& name) { return json::parse(std::ifstream(test::FixturePath("levels/" + name))); }
+
 // A copy of the shipped content with edits applied to level 1 and the game scene.
 struct Content {
     test::TempDir dir;
@@ -37,11 +41,51 @@ struct Content {
         std::ofstream(dir.path() / kLevel1) << level.dump(1);
         std::ofstream(dir.path() / "scenes/Game.json") << game.dump(1);
     }
+    /// A fixture of tests/fixtures/levels in place of level 1.
+    Content(const std::string& fixture, const std::function<void(json& game)>& editGame = {})
+        : Content([&](json& level, json& game) {
+              level = Fixture(fixture);
+              if (editGame) editGame(game);
+          }) {}
     std::vector<levels::Finding> Check() {
         engine::Resources resources(dir.path());
         return levels::CheckLevelSet(resources);
     }
+    /// Level 1 as the checker meets it (its file, then played), with the game scene's press catcher.
+    std::vector<levels::Finding> CheckLevel1() {
+        engine::Resources resources(dir.path());
+        auto out = levels::CheckPressCatcher(resources);
+        for (auto& f : levels::CheckPlayedLevel(resources, levels::ReadLevelSet(resources), 1)) out.push_back(std::move(f));
+        return out;
+    }
 };
+
+std::string Text(const std::vector<levels::Finding>& findings) {
+    std::string all;
+    for (const auto& f : findings) all += f.Text() + "\n";
+    return all;
+}
+
+json& SceneObject(json& game, const std::string& name) {
+    for (auto& o : game["objects"])
+        if (o.value("name", "") == name) return o;
+    throw std::runtime_error("no " + name + " in the game scene");
+}
+
+// The camera as the game scene authored it before it framed each level: fixed over the track, so that
+// what lies beside the track stays out of view.
+void FixedCamera(json& game) {
+    json& camera = SceneObject(game, "Main Camera");
+    camera["position"] = {0, 22, -14};
+    camera["rotation"] = {44, 0, 0};
+    auto& components = camera["components"];
+    for (auto it = components.begin(); it != components.end();)
+        if ((*it)["type"] == "LevelFraming") it = components.erase(it);
+        else {
+            if ((*it)["type"] == "Camera") (*it)["fieldOfView"] = 50;
+            ++it;
+        }
+}
 
 std::string LevelFile(int n) { return "Levels/Easy/New/Level_" + std::to_string(n) + " Variant.json"; }
 
@@ -63,7 +107,9 @@ json& LevelManager(json& game) {
 }  // namespace
 
 TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
-    EXPECT_TRUE(Content().Check().empty()) << "the shipped level 1 is clean";
+    // Each fault is the edit's: the shipped level 1 does not report it before (levels.check holds the
+    // shipped levels to every rule).
+    const auto before = Content().CheckLevel1();
 
     struct Case {
         const char* name;
@@ -90,7 +136,7 @@ TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
                  if (c["name"] == "DestructiveBase") c["components"][0]["size"] = {6, 2, 24};
          },
          "Level_1/Floor", "no kill volume under this collider"},
-        {"no destination", [](json& l) { l["components"][0]["_bulletDestination"] = nullptr; }, "Level_1", "no destination is given"},
+        {"no destination", [](json& l) { l["components"][0]["_bulletDestination"] = nullptr; }, "Level_1", "Level._bulletDestination: a required reference is null"},
         {"slider end point inside the piece",
          [](json& l) {
              json& slider = *Child(l, "Slider");
@@ -128,10 +174,12 @@ TEST(LevelChecker, EachRuleReportsItsFaultWithFileAndObject) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Content content([&](json& level, json&) { c.edit(level); });
-        auto findings = content.Check();
-        bool found = false;
-        for (const auto& f : findings)
-            if (f.file == kLevel1 && f.object == c.object && f.message.find(c.says) != std::string::npos) found = true;
+        auto findings = content.CheckLevel1();
+        auto says = [&](const levels::Finding& f) {
+            return f.file == kLevel1 && f.object == c.object && f.message.find(c.says) != std::string::npos;
+        };
+        EXPECT_FALSE(std::any_of(before.begin(), before.end(), says)) << "reported before the edit";
+        bool found = std::any_of(findings.begin(), findings.end(), says);
         std::string all;
         for (const auto& f : findings) all += f.Text() + "\n";
         EXPECT_TRUE(found) << all;
@@ -151,6 +199,20 @@ TEST(LevelChecker, DanglingReferencesAndTheCycleLengthAreFaultsOfTheirFiles) {
          LevelFile(Shipped() + 1), "missing: level"},
         {"a file past the cycle", [](json& l, json& g) { (void)l; LevelManager(g)["_totalLevels"] = Shipped() - 1; },
          LevelFile(Shipped()), "never played"},
+        // Said once, at the gap, instead of once for each of a billion numbers (the check used to hang).
+        {"a cycle of a billion", [](json& l, json& g) { (void)l; LevelManager(g)["_totalLevels"] = 1000000000; },
+         LevelFile(Shipped() + 1), "the levels after it are not checked"},
+        {"an end target that never decides",
+         [](json& l, json& g) {
+             (void)l;
+             for (auto& o : g["objects"])
+                 if (o.contains("children"))
+                     for (auto& c : o["children"])
+                         if (c.contains("components"))
+                             for (auto& k : c["components"])
+                                 if (k["type"] == "PrefabManager") k["_endStack"] = "templates/EndGun.json";
+         },
+         "templates/EndGun.json", "never decides a level"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +223,118 @@ TEST(LevelChecker, DanglingReferencesAndTheCycleLengthAreFaultsOfTheirFiles) {
         for (const auto& f : findings)
             if (f.file == c.file && f.message.find(c.says) != std::string::npos) found = true;
         EXPECT_TRUE(found) << findings[0].Text();
+    }
+}
+
+TEST(LevelChecker, ANumberPastADoubleIsAFaultOfItsFileNotAnAbort) {
+    Content content;
+    std::ifstream in(content.dir.path() / kLevel1);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = text.find("\"position\"");
+    ASSERT_NE(at, std::string::npos);
+    const auto digit = text.find_first_of("0123456789", at);
+    text.replace(digit, 1, "1e400");
+    std::ofstream(content.dir.path() / kLevel1) << text;
+    bool found = false;
+    for (const auto& f : content.Check())
+        if (f.file == kLevel1 && f.message.find("overflow") != std::string::npos) found = true;
+    EXPECT_TRUE(found);
+}
+
+// What the player sees and touches, measured through the game's camera: each fixture breaks one rule and
+// reports that fault and no other.
+TEST(LevelChecker, WhatThePlayerSeesAndTouchesIsMeasuredAsTheGameShowsIt) {
+    EXPECT_EQ(Text(Content("SeenLevel.json", FixedCamera).CheckLevel1()), "") << "the clean level is clean under a fixed camera too";
+
+    struct Case {
+        const char* fixture;
+        bool fixedCamera;  // the camera does not frame the level, so what lies aside is out of view
+        const char* object;
+        const char* says;
+    };
+    const Case cases[] = {
+        // In frame on the phone and on the tablet, a little too far right on the tall phone (23 px).
+        {"GateOffFrameLevel.json", true, "Level_1/FarGate", "the gate is out of frame at 540x1170 (9:19.5): "},
+        // The piece is in view where it stands; the end of its segment is not.
+        {"SliderEndOffFrameLevel.json", true, "Level_1/Slider", "the ground the draggable piece can cover is out of frame at "},
+        // A long rotator near the edge: in view as authored, not over a full turn.
+        {"RotatorTurnOffFrameLevel.json", true, "Level_1/Rotator", "the ground the draggable piece can cover is out of frame at 540x"},
+        {"SmallTouchTargetLevel.json", false, "Level_1/Slider", "the touch target (the piece's collider) is "},
+        // A thin bar turned 45°: its box on the screen is about 76 by 79 px, the bar itself is 36 px across.
+        {"ThinRotatorLevel.json", false, "Level_1/Rotator", "the touch target (the piece's collider) is "},
+        {"BarePortalsLevel.json", false, "Level_1/Portal", "the portal has nothing drawn on it or under it"},
+        {"RingWithoutSpriteLevel.json", false, "Level_1/Slider/Ring/Border", "InteractableCanvas._border: the ring's image has no sprite"},
+        // The slider's path line is drawn round the gun (local points read as world points).
+        {"StrayPathLineLevel.json", false, "Level_1/Slider", "MovementOnLine: no path line under its segment from (-2.4, 0.0, 8.0) to (2.4, 0.0, 8.0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        auto findings = Content(c.fixture, c.fixedCamera ? FixedCamera : std::function<void(json&)>()).CheckLevel1();
+        EXPECT_FALSE(findings.empty()) << "the fault is not reported";
+        for (const auto& f : findings) {
+            EXPECT_EQ(f.file, kLevel1);
+            EXPECT_EQ(f.object.rfind(c.object, 0), 0u) << f.Text();
+            EXPECT_NE(f.message.find(c.says), std::string::npos) << f.Text();
+        }
+    }
+}
+
+TEST(LevelChecker, ThePressCatcherIsThereOnALayerTheRayLooksForAndProjectilesIgnore) {
+    auto catcher = [](json& game) -> json& { return SceneObject(game, "PressCatcher"); };
+    struct Case {
+        const char* name;
+        std::function<void(json&)> edit;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no catcher",
+         [](json& g) {
+             auto& objects = g["objects"];
+             for (auto it = objects.begin(); it != objects.end(); ++it)
+                 if ((*it)["name"] == "PressCatcher") {
+                     objects.erase(it);
+                     break;
+                 }
+         },
+         "no object with a PressCatcher"},
+        {"on the draggable layer", [&](json& g) { catcher(g)["layer"] = 9; }, "on layer 9, the draggable layer"},
+        {"on a layer the ray does not look for", [&](json& g) { catcher(g)["layer"] = 11; },
+         "layer 11 is not in FireManager._layerDetective"},
+        {"projectiles hit it",
+         [](json& g) {
+             auto& pairs = SceneObject(g, "Physics")["components"];
+             for (auto& c : pairs)
+                 if (c["type"] == "PhysicsSettings") {
+                     auto& ignore = c["ignoreLayerCollisions"];
+                     for (auto it = ignore.begin(); it != ignore.end();)
+                         it = (*it) == json({10, 8}) || (*it) == json({8, 10}) ? ignore.erase(it) : it + 1;
+                 }
+         },
+         "no pair of layers 8 and 10: projectiles would hit or trigger it"},
+        {"no collider",
+         [&](json& g) {
+             auto& components = catcher(g)["components"];
+             for (auto it = components.begin(); it != components.end();)
+                 it = (*it)["type"] == "BoxCollider" ? components.erase(it) : it + 1;
+         },
+         "no collider on its object"},
+    };
+    {
+        Content shipped;
+        engine::Resources resources(shipped.dir.path());
+        EXPECT_EQ(Text(levels::CheckPressCatcher(resources)), "") << "the shipped game scene has its catcher";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Content content([&](json&, json& game) { c.edit(game); });
+        engine::Resources resources(content.dir.path());
+        auto findings = levels::CheckPressCatcher(resources);
+        bool found = false;
+        for (const auto& f : findings) {
+            EXPECT_EQ(f.file, levels::kGameScene);
+            found = found || f.message.find(c.says) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << Text(findings);
     }
 }
 

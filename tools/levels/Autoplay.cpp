@@ -1,5 +1,7 @@
 #include "tools/levels/Autoplay.h"
 
+#include "tools/levels/AutoplayGrid.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,12 +16,14 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/firing/FireManager.h"
 #include "game/firing/Gun.h"
 #include "game/interaction/MovementOnLine.h"
 #include "game/interaction/Rotators.h"
 #include "game/level/Level.h"
 #include "game/projectile/Projectile.h"
 #include "game/shell/GameTrace.h"
+#include "game/shell/Managers.h"
 #include "game/shell/PrefsKeys.h"
 
 namespace fs = std::filesystem;
@@ -85,14 +89,16 @@ float Fraction(const MovementOnLine& slider, Vec3 a, Vec3 b) {
 
 std::string KindName(PieceKind kind) { return kind == PieceKind::Slider ? "slider" : "rotator"; }
 
-std::vector<float> SearchValues(PieceKind kind) {
+std::vector<float> GridValues(PieceKind kind, int count) {
     std::vector<float> v;
     if (kind == PieceKind::Slider)
-        for (int i = 0; i <= 20; ++i) v.push_back(static_cast<float>(i) / 20.0f);
+        for (int i = 0; i < count; ++i) v.push_back(count < 2 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1));
     else
-        for (int i = 0; i < 36; ++i) v.push_back(static_cast<float>(i) * 10.0f);
+        for (int i = 0; i < count; ++i) v.push_back(static_cast<float>(i) * 360.0f / static_cast<float>(count));
     return v;
 }
+
+std::vector<float> SearchValues(PieceKind kind) { return GridValues(kind, kind == PieceKind::Slider ? 21 : 36); }
 
 RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optional<Setting>& setting, std::vector<Piece>* pieces) {
     RunResult result;
@@ -175,6 +181,9 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
                 pressDue = true;
             } else if (name == "shot") {
                 ++result.shots;
+                result.mostInPlay = std::max(result.mostInPlay, Managers::Fire->currentBulletsOnGround());
+            } else if (name == "multiply") {
+                result.mostInPlay = std::max(result.mostInPlay, Managers::Fire->currentBulletsOnGround());
             } else if (name == "decision" && !result.decided) {
                 result.decided = true;
                 result.win = e.value("win", false);
@@ -222,7 +231,7 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
     return result;
 }
 
-LevelReport SolveLevel(const AutoplayOptions& options, int number, double budgetSeconds) {
+LevelReport SolveLevel(const AutoplayOptions& options, int number, double budgetSeconds, int workers) {
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     LevelReport report;
@@ -249,15 +258,24 @@ LevelReport SolveLevel(const AutoplayOptions& options, int number, double budget
         for (size_t k = 0; k < idx.size(); ++k) s.push_back(axes[k][static_cast<size_t>(idx[k])]);
         return s;
     };
-    for (size_t n = 0; n < total; ++n) {
+    // In batches across the workers, the budget looked at between batches.
+    const size_t batch = static_cast<size_t>(std::max(1, workers)) * 8;
+    for (size_t n = 0; n < total;) {
         if (std::chrono::duration<double>(Clock::now() - start).count() > budgetSeconds) break;
-        size_t rest = n;
-        for (size_t k = 0; k < axes.size(); ++k) {
-            index[k] = static_cast<int>(rest % axes[k].size());
-            rest /= axes[k].size();
+        std::vector<std::vector<int>> indices;
+        std::vector<RunJob> jobs;
+        for (; n < total && indices.size() < batch; ++n) {
+            size_t rest = n;
+            for (size_t k = 0; k < axes.size(); ++k) {
+                index[k] = static_cast<int>(rest % axes[k].size());
+                rest /= axes[k].size();
+            }
+            indices.push_back(index);
+            jobs.push_back({number, settingOf(index)});
         }
-        runs[index] = PlayLevel(options, number, settingOf(index));
-        ++report.tried;
+        auto results = PlayMany(options, jobs, workers);
+        for (size_t j = 0; j < jobs.size(); ++j) runs[indices[j]] = results[j];
+        report.tried += static_cast<int>(jobs.size());
     }
     report.exhausted = runs.size() == total;
 
@@ -347,22 +365,42 @@ std::string ReportTable(const std::vector<LevelReport>& reports, float limit) {
     char lim[32];
     std::snprintf(lim, sizeof lim, "%g", static_cast<double>(limit));
     std::string out = "| level | pieces | authored: result, arrivals, t | arrivals when won | winning setting | health | t to decision | decided within " +
-                      std::string(lim) + " s |\n| --- | --- | --- | --- | --- | --- | --- | --- |\n";
+                      std::string(lim) +
+                      " s | wins on the grid | narrowest winning window | undecided on the grid | most in play when won |\n"
+                      "| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n";
     for (const LevelReport& r : reports) {
         std::string kinds;
         for (const Piece& p : r.pieces) kinds += (kinds.empty() ? "" : ", ") + KindName(p.kind);
-        char row[512];
+        char row[1024];
         if (!r.authored.error.empty()) {
-            std::snprintf(row, sizeof row, "| %d | %s | %s | | | | | no |\n", r.number, kinds.c_str(), r.authored.error.c_str());
-        } else {
-            bool won = r.best && r.bestResult.win;
-            std::snprintf(row, sizeof row, "| %d | %s | %s, %d, %.2f s | %d | %s | %d | %.2f s | %s |\n", r.number, kinds.empty() ? "—" : kinds.c_str(),
-                          !r.authored.decided ? "undecided" : r.authored.win ? "win" : "lose", r.authored.arrivals,
-                          static_cast<double>(r.authored.time), r.bestResult.arrivals,
-                          won ? SettingText(r.pieces, *r.best).c_str() : (r.exhausted ? "none found" : "none found within the budget"),
-                          r.authored.health, static_cast<double>(r.bestResult.time),
-                          r.authored.decided && r.bestResult.decided ? "yes" : "no");
+            std::snprintf(row, sizeof row, "| %d | %s | %s | | | | | no | | | | |\n", r.number, kinds.c_str(), r.authored.error.c_str());
+            out += row;
+            continue;
         }
+        bool won = r.best && r.bestResult.win;
+        // The grid's figures, where it was played.
+        std::string share = "—", windows = "—", undecided = "—";
+        if (r.grid) {
+            char buf[96];
+            if (r.grid->settings > 0) {
+                std::snprintf(buf, sizeof buf, "%zu of %zu (%.1f %%)", r.grid->wins, r.grid->settings,
+                              100.0 * static_cast<double>(r.grid->wins) / static_cast<double>(r.grid->settings));
+                share = buf;
+            }
+            std::snprintf(buf, sizeof buf, "%zu (slowest decision %.2f s)", r.grid->undecided.size(), static_cast<double>(r.grid->slowest));
+            undecided = buf;
+            std::string w;
+            for (size_t k = 0; k < r.pieces.size() && k < r.grid->narrowest.size(); ++k)
+                w += (w.empty() ? "" : "; ") + KindName(r.pieces[k].kind) + " " +
+                     (r.grid->narrowest[k] ? WindowText(r.pieces[k].kind, *r.grid->narrowest[k]) : std::string("none"));
+            if (!w.empty()) windows = w;
+        }
+        std::snprintf(row, sizeof row, "| %d | %s | %s, %d, %.2f s | %d | %s | %d | %.2f s | %s | %s | %s | %s | %s |\n", r.number,
+                      kinds.empty() ? "—" : kinds.c_str(), !r.authored.decided ? "undecided" : r.authored.win ? "win" : "lose",
+                      r.authored.arrivals, static_cast<double>(r.authored.time), r.bestResult.arrivals,
+                      won ? SettingText(r.pieces, *r.best).c_str() : (r.exhausted ? "none found" : "none found within the budget"),
+                      r.authored.health, static_cast<double>(r.bestResult.time), r.authored.decided && r.bestResult.decided ? "yes" : "no",
+                      share.c_str(), windows.c_str(), undecided.c_str(), won ? std::to_string(r.bestResult.mostInPlay).c_str() : "—");
         out += row;
     }
     return out;

@@ -33,6 +33,7 @@ struct RunResult {
     int shots = 0;
     float time = 0;  // game seconds from the level's creation to its decision (or to the limit)
     std::string error;  // a content or runtime error that stopped the run
+    int mostInPlay = 0;  // the most projectiles in play at once
 };
 
 struct AutoplayOptions {
@@ -50,6 +51,28 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
 
 /// The values a search tries for one piece: 21 slider fractions, 36 rotator yaws.
 std::vector<float> SearchValues(PieceKind kind);
+/// `count` values spread evenly over a slider's segment (0 to 1) or a rotator's turn (0° up to 360°,
+/// not included). The solver's grid is 21 and 36.
+std::vector<float> GridValues(PieceKind kind, int count);
+
+
+/// A piece's winning window: its edges are the outermost winning values found (a rotator's may wrap,
+/// low > high), width in degrees or in fractions of the segment.
+struct Window {
+    float low = 0, high = 0, width = 0;
+};
+
+struct GridFigures {
+    size_t settings = 0;  // the grid's size
+    size_t wins = 0;
+    std::vector<Setting> undecided;  // every run not decided within the limit, on the grid or off it
+    float slowest = 0;               // the longest time to a decision among the runs
+    std::vector<std::string> errors;
+    /// Per piece: the narrowest winning window along that piece's line, the other pieces at the committed
+    /// winning setting; nullopt when the line has no win or nothing was measured.
+    std::vector<std::optional<Window>> narrowest;
+    std::vector<size_t> windows;  // per piece: how many windows that line has
+};
 
 struct LevelReport {
     int number = 0;
@@ -59,12 +82,13 @@ struct LevelReport {
     RunResult bestResult;
     int tried = 0;
     bool exhausted = false;  // the whole grid was tried within the budget
+    std::optional<GridFigures> grid;  // when the grid was played
 };
 
 /// Searches the grid of settings for a win within budget wall seconds: the authored run first, then
 /// every combination. Of the wins it keeps one whose grid neighbours win too, most arrivals first, so
-/// that a replay does not hinge on a knife edge.
-LevelReport SolveLevel(const AutoplayOptions& options, int number, double budgetSeconds);
+/// that a replay does not hinge on a knife edge. The grid's runs are played in `workers` processes.
+LevelReport SolveLevel(const AutoplayOptions& options, int number, double budgetSeconds, int workers = 1);
 
 std::string KindName(PieceKind kind);
 std::string SettingText(const std::vector<Piece>& pieces, const Setting& s);

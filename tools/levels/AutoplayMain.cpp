@@ -1,5 +1,6 @@
 // autoplay: plays every level headless. "solve" searches the draggable pieces' settings for a win and
-// writes the winning settings and the table; "replay" is the quick CI check of the committed settings.
+// writes the winning settings and the table; "replay" is the quick CI check of the committed settings;
+// "grid" plays every setting of the grid in worker processes and measures it.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "tools/levels/Autoplay.h"
+#include "tools/levels/AutoplayGrid.h"
 #include "tools/levels/LevelSet.h"
 
 namespace {
@@ -20,8 +22,10 @@ constexpr int kRotationTutorialLevel = 4;
 
 const char* kUsage =
     "usage: autoplay solve  [--content DIR] [--budget SECONDS] [--limit SECONDS] [--levels N[,N...]]\n"
-    "                       [--solutions FILE] [--table FILE]\n"
-    "       autoplay replay [--content DIR] [--limit SECONDS] [--solutions FILE] [--table FILE]\n"
+    "                       [--solutions FILE] [--table FILE] [--jobs N]\n"
+    "       autoplay replay [--content DIR] [--limit SECONDS] [--levels N[,N...]] [--solutions FILE] [--table FILE]\n"
+    "       autoplay grid   [--content DIR] [--limit SECONDS] [--levels N[,N...]] [--solutions FILE] [--table FILE]\n"
+    "                       [--values SLIDERS,ROTATORS] [--jobs N] [--no-windows]\n"
     "  --trace FILE: every run's game events, one JSON object a line, with projectile positions at kills\n";
 
 bool WriteFile(const std::string& path, const std::string& text) {
@@ -30,14 +34,19 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(f);
 }
 
-std::string TableFile(const std::string& table, float limit, const char* how) {
-    char lim[32];
+std::string TableFile(const std::string& table, float limit, const char* how, const levels::GridOptions& grid) {
+    char lim[32], values[96];
     std::snprintf(lim, sizeof lim, "%g", static_cast<double>(limit));
+    std::snprintf(values, sizeof values, "%d slider fractions, %d rotator yaws", grid.sliderValues, grid.rotatorValues);
     return std::string("# Level table\n\nWritten by `build/debug/tools/autoplay ") + how +
            "` (see `tools/levels/README.md`). Each level is played headless with the gun held on from the first frame: "
            "*authored* is the layout as the level file has it, *winning setting* the draggable pieces' placing that the search "
            "found (a slider's fraction of its segment, a rotator's yaw), *t* the game seconds from the level's creation to its "
-           "decision, with a limit of " + lim + " s.\n\n" + table;
+           "decision, with a limit of " + lim + " s. The last four columns come from `autoplay grid`, which plays every "
+           "combination of the grid's values (" + values + "): the share of those settings that win; for "
+           "each piece the narrowest of its winning windows with the other pieces at the winning setting, its edges found by "
+           "bisection to 1° or 0.01 of the segment; the settings not decided within the limit (these must be none); and the "
+           "most projectiles in play at once at the winning setting.\n\n" + table;
 }
 
 }  // namespace
@@ -51,6 +60,9 @@ int main(int argc, char** argv) {
     levels::AutoplayOptions options;
     options.contentRoot = SWARMSHOT_CONTENT_DIR;
     double budget = 600;
+    bool limitGiven = false;
+    levels::GridOptions grid;
+    grid.workers = levels::DefaultWorkers();
     std::string solutionsPath, tablePath;
     std::set<int> only;
     for (int i = 2; i < argc; ++i) {
@@ -59,7 +71,19 @@ int main(int argc, char** argv) {
         try {
             if (a == "--content" && more) options.contentRoot = argv[++i];
             else if (a == "--budget" && more) budget = std::stod(argv[++i]);
-            else if (a == "--limit" && more) options.limit = std::stof(argv[++i]);
+            else if (a == "--limit" && more) {
+                options.limit = std::stof(argv[++i]);
+                limitGiven = true;
+            } else if (a == "--jobs" && more) grid.workers = std::max(1, std::stoi(argv[++i]));
+            else if (a == "--no-windows") grid.windows = false;
+            else if (a == "--values" && more) {
+                std::string v = argv[++i];
+                size_t comma = v.find(',');
+                if (comma == std::string::npos) throw std::invalid_argument(a);
+                grid.sliderValues = std::stoi(v.substr(0, comma));
+                grid.rotatorValues = std::stoi(v.substr(comma + 1));
+                if (grid.sliderValues < 2 || grid.rotatorValues < 1) throw std::invalid_argument(a);
+            }
             else if (a == "--solutions" && more) solutionsPath = argv[++i];
             else if (a == "--table" && more) tablePath = argv[++i];
             else if (a == "--trace" && more) {
@@ -80,10 +104,12 @@ int main(int argc, char** argv) {
     engine::Log::AddListener([](engine::LogLevel level, std::string_view m) {
         if (level == engine::LogLevel::Error) std::fprintf(stderr, "autoplay: %.*s\n", static_cast<int>(m.size()), m.data());
     });
-    if (mode != "solve" && mode != "replay") {
+    if (mode != "solve" && mode != "replay" && mode != "grid") {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    // Every setting must be decided within 30 game seconds of the first press.
+    if (mode == "grid" && !limitGiven) options.limit = 30;
     if (solutionsPath.empty()) solutionsPath = (options.contentRoot / "Levels" / "solutions.json").string();
 
     levels::LevelSet set;
@@ -104,7 +130,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "autoplay: %s: %s\n", solutionsPath.c_str(), e.what());
                 return 1;
             }
-        } else if (mode == "replay") {
+        } else if (mode != "solve") {
             std::fprintf(stderr, "autoplay: no winning settings at %s\n", solutionsPath.c_str());
             return 1;
         }
@@ -125,7 +151,7 @@ int main(int argc, char** argv) {
         for (size_t k = 0; k < numbers.size(); ++k) {
             double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             double share = (budget - spent) / static_cast<double>(numbers.size() - k);
-            auto r = levels::SolveLevel(options, numbers[k], share);
+            auto r = levels::SolveLevel(options, numbers[k], share, grid.workers);
             std::fprintf(stderr, "autoplay: level %d: %d runs, %s\n", r.number, r.tried,
                          r.best && r.bestResult.win ? levels::SettingText(r.pieces, *r.best).c_str() : "no win found");
             if (!r.authored.error.empty()) fail(r.number, r.authored.error);
@@ -136,6 +162,27 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "autoplay: can't write %s\n", solutionsPath.c_str());
             return 1;
         }
+    } else if (mode == "grid") {
+        auto start = std::chrono::steady_clock::now();
+        reports = levels::RunGrid(options, numbers, solutions, grid);
+        for (const levels::LevelReport& r : reports) {
+            const levels::GridFigures& f = *r.grid;
+            for (const std::string& e : f.errors) fail(r.number, e);
+            for (const levels::Setting& s : f.undecided)
+                fail(r.number, "undecided within " + std::to_string(static_cast<int>(options.limit)) + " s: " +
+                                   (r.pieces.empty() ? std::string("as authored") : levels::SettingText(r.pieces, s)));
+            if (r.authored.error.empty() && r.authored.decided && r.authored.win) fail(r.number, "the authored layout wins: nothing needs moving");
+            if (r.best && !r.bestResult.win && r.bestResult.error.empty())
+                fail(r.number, "the committed setting (" + levels::SettingText(r.pieces, *r.best) + ") does not win");
+            std::string windows;
+            for (size_t k = 0; k < f.narrowest.size(); ++k)
+                windows += "; " + levels::KindName(r.pieces[k].kind) + ": " + std::to_string(f.windows[k]) + " window(s), narrowest " +
+                           (f.narrowest[k] ? levels::WindowText(r.pieces[k].kind, *f.narrowest[k]) : std::string("none"));
+            std::fprintf(stderr, "autoplay: level %d: %d runs, %zu of %zu settings win, %zu undecided, slowest decision %.2f s%s\n", r.number,
+                         r.tried, f.wins, f.settings, f.undecided.size(), static_cast<double>(f.slowest), windows.c_str());
+        }
+        std::fprintf(stderr, "autoplay: grid done in %.0f s\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     } else {
         for (int n : numbers) {
             levels::LevelReport r;
@@ -195,7 +242,7 @@ int main(int argc, char** argv) {
 
     std::string table = levels::ReportTable(reports, options.limit);
     std::fputs(table.c_str(), stdout);
-    if (!tablePath.empty() && !WriteFile(tablePath, TableFile(table, options.limit, mode.c_str()))) {
+    if (!tablePath.empty() && !WriteFile(tablePath, TableFile(table, options.limit, mode.c_str(), grid))) {
         std::fprintf(stderr, "autoplay: can't write %s\n", tablePath.c_str());
         return 1;
     }

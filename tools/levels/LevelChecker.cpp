@@ -14,6 +14,7 @@
 #include "game/track/Hazards.h"
 #include "game/track/Pipes.h"
 #include "game/track/PortalsAndJumpers.h"
+#include "tools/levels/ViewCheck.h"
 
 namespace levels {
 
@@ -76,6 +77,7 @@ public:
         if (_t.nodes.empty()) return _out;
         Place();
         CheckRoot();
+        CheckRequiredReferences();
         for (size_t i = 0; i < _t.nodes.size(); ++i) CheckNode(static_cast<int>(i));
         CheckColliders();
         CheckDraggables();
@@ -85,9 +87,16 @@ public:
         CheckFlightPaths();
         return _out;
     }
+    /// False after Run when a reference the game takes as set is missing.
+    bool playable() const { return _playable; }
 
 private:
     void Add(int node, std::string message) { _out.push_back({_file, node >= 0 ? NodePath(_t, node) : "", std::move(message)}); }
+    // A reference the game takes as set (it checks none): the level cannot be played to see the rest.
+    void Missing(int node, std::string message) {
+        Add(node, std::move(message));
+        _playable = false;
+    }
 
     // World matrices of every node, the root at the origin as the level manager creates it.
     void Place() {
@@ -171,7 +180,7 @@ private:
         for (const auto& [node, gate] : All<PipeGate>()) {
             const auto* far = Ref(*gate, "_oppositeGate");
             if (!far) {
-                Add(node, "PipeGate._oppositeGate: no far gate is given");
+                Missing(node, "PipeGate._oppositeGate: no far gate is given");
                 continue;
             }
             std::vector<Vec3> path = PipePath(*gate);
@@ -210,7 +219,8 @@ private:
                     if (c.node == node && c.trigger) ownTrigger = true;
             if (!ownTrigger) Add(node, "PortalGate._coll: not the portal's own trigger");
             const auto* far = Ref(*portal, "_oppositeGate");
-            if (!far || far->node == node) Add(node, "PortalGate._oppositeGate: no other portal is given");
+            if (!far) Missing(node, "PortalGate._oppositeGate: no other portal is given");
+            else if (far->node == node) Add(node, "PortalGate._oppositeGate: no other portal is given");
         }
     }
 
@@ -245,7 +255,7 @@ private:
         for (const auto& [node, jumper] : All<Jumper>()) {
             const auto* end = Ref(*jumper, "_jumpEnd");
             if (!end) {
-                Add(node, jumper->type->name + "._jumpEnd: no landing point is given");
+                Missing(node, jumper->type->name + "._jumpEnd: no landing point is given");
                 continue;
             }
             const float* power = Get<float>(*jumper, "_jumpPower");
@@ -284,11 +294,27 @@ private:
     void CheckRoot() {
         const engine::ComponentDesc* level = ComponentOf(_t.nodes[static_cast<size_t>(_t.roots.empty() ? 0 : _t.roots[0])], "Level");
         if (!level) {
-            Add(0, "the root object has no Level component");
+            Missing(0, "the root object has no Level component");
             return;
         }
-        if (!RefSet(*level, "_mainGun")) Add(0, "Level._mainGun: no gun is given");
-        if (!RefSet(*level, "_bulletDestination")) Add(0, "Level._bulletDestination: no destination is given");
+    }
+
+    // Every reference its type declares required must be set: the same declarations the game's loader
+    // reads, so a level the game would refuse is refused here too, with every such field named.
+    void CheckRequiredReferences() {
+        for (size_t i = 0; i < _t.nodes.size(); ++i)
+            for (const auto& c : _t.nodes[i].components)
+                for (const engine::FieldInfo& f : c.type->fields) {
+                    if (f.need != engine::FieldInfo::Need::Required) continue;
+                    const engine::FieldValue* v = FieldOf(c, f.name);
+                    bool set = false;
+                    if (v) {
+                        if (const auto* r = std::get_if<engine::RefValue>(&v->v)) set = r->node >= 0;
+                        else if (const auto* a = std::get_if<std::shared_ptr<const engine::Asset>>(&v->v)) set = *a != nullptr;
+                        else set = !std::holds_alternative<std::monostate>(v->v);
+                    }
+                    if (!set) Missing(static_cast<int>(i), c.type->name + "." + f.name + ": a required reference is " + (v ? "null" : "not given"));
+                }
     }
 
     void CheckNode(int i) {
@@ -298,7 +324,6 @@ private:
                 const int* v = Get<int>(c, "_multiplierVal");
                 int value = v ? *v : gate->multiplierVal();
                 if (value < 1) Add(i, "MultiplierGateCollider._multiplierVal: " + std::to_string(value) + " is below 1");
-                if (!RefSet(c, "_coll")) Add(i, "MultiplierGateCollider._coll: no collider is given");
             }
             if (IsA(c, "BulletDestinationTrigger")) ++_destinations;
             if (IsA(c, "DestructiveBaseTrigger")) _killNodes.push_back(i);
@@ -351,6 +376,28 @@ private:
         return reach;
     }
 
+    // The ring is drawn as its two images' pictures: an image without one is a flat opaque square over
+    // the piece and its label.
+    void CheckRing(int ringNode) {
+        const engine::ComponentDesc* canvas = ComponentOf(_t.nodes[static_cast<size_t>(ringNode)], "InteractableCanvas");
+        if (!canvas) {
+            Missing(ringNode, "the selection ring has no InteractableCanvas");
+            return;
+        }
+        for (const char* field : {"_circle", "_border"}) {
+            const auto* image = Ref(*canvas, field);
+            if (!image) {
+                Missing(ringNode, std::string("InteractableCanvas.") + field + ": no image is given");
+                continue;
+            }
+            const engine::NodeDesc& n = _t.nodes[static_cast<size_t>(image->node)];
+            const engine::ComponentDesc* c = ComponentOf(n, "Image");
+            const std::string* sprite = c ? Get<std::string>(*c, "sprite") : nullptr;
+            if (!sprite || sprite->empty() || *sprite == "rect")
+                Add(image->node, std::string("InteractableCanvas.") + field + ": the ring's image has no sprite and is drawn as an opaque square");
+        }
+    }
+
     void CheckDraggables() {
         for (const auto& [node, piece] : _draggables) {
             const engine::NodeDesc& n = _t.nodes[static_cast<size_t>(node)];
@@ -360,13 +407,13 @@ private:
                               " (a press on it would fire)");
             bool hasCollider = std::any_of(_colliders.begin(), _colliders.end(), [&](const ColliderInfo& c) { return c.node == node; });
             if (!hasCollider) Add(node, type + ": a draggable piece needs a collider on its own object to be pressed");
-            if (!RefSet(*piece, "_interactableCanvas")) Add(node, type + "._interactableCanvas: no selection ring is given");
+            if (RefSet(*piece, "_interactableCanvas")) CheckRing(Ref(*piece, "_interactableCanvas")->node);
             if (IsA(*piece, "MovementOnLine")) {
-                if (!RefSet(*piece, "_indicatorArrowCanvas")) Add(node, type + "._indicatorArrowCanvas: no arrow is given");
                 for (const char* end : {"_startPoint", "_endPoint"}) {
                     const auto* r = Get<engine::RefValue>(*piece, end);
-                    if (!r || r->node < 0) Add(node, type + "." + end + ": no end point is given");
-                    else if (InSubtree(_t, r->node, node)) Add(node, type + "." + end + ": an end point inside the piece moves with it");
+                    // An end point left out is a required reference, reported as such.
+                    if (r && r->node >= 0 && InSubtree(_t, r->node, node))
+                        Add(node, type + "." + end + ": an end point inside the piece moves with it");
                 }
             }
             if (!hasCollider) continue;
@@ -422,11 +469,34 @@ private:
     std::vector<int> _killNodes;
     int _destinations = 0;
     std::vector<Finding> _out;
+    bool _playable = true;
 };
 
 }  // namespace
 
-std::vector<Finding> CheckLevel(const engine::Template& level, const std::string& file) { return Checker(level, file).Run(); }
+std::vector<Finding> CheckLevel(const engine::Template& level, const std::string& file, bool* playable) {
+    Checker checker(level, file);
+    auto out = checker.Run();
+    if (playable) *playable = checker.playable();
+    return out;
+}
+
+std::vector<Finding> CheckPlayedLevel(engine::Resources& resources, const LevelSet& set, int number) {
+    std::vector<Finding> out;
+    const std::string path = set.PathOf(number);
+    bool playable = true;
+    try {
+        auto level = resources.LoadTemplate(path);
+        out = CheckLevel(*level, path, &playable);
+    } catch (const engine::ContentError& e) {
+        // The parser's message names the file and object path already; the game would not load it either.
+        out.push_back({path, "", e.what()});
+        return out;
+    }
+    if (!playable) return out;  // the game would stop on the missing reference
+    for (auto& f : CheckView(resources.contentRoot(), number, path)) out.push_back(std::move(f));
+    return out;
+}
 
 std::vector<Finding> CheckLevelSet(engine::Resources& resources) {
     std::vector<Finding> out;
@@ -439,19 +509,24 @@ std::vector<Finding> CheckLevelSet(engine::Resources& resources) {
     }
     if (set.totalLevels < 1) out.push_back({kGameScene, "", "LevelManager._totalLevels: must be at least 1"});
     if (set.totalBullets < 1) out.push_back({kGameScene, "", "FireManager._totalBullets: the gun has nothing to fire"});
-    if (set.health < 1) out.push_back({set.endStackPath, "", "EnemyEndObject._initialHealth: must be at least 1"});
+    if (!set.decidingTarget)
+        out.push_back({set.endStackPath, "", "the end target at every destination never decides a level (it has no health to count down: "
+                                             "an end stack, tower or boss does)"});
+    else if (set.health < 1)
+        out.push_back({set.endStackPath, "", "EnemyEndObject._initialHealth: must be at least 1"});
+    for (auto& f : CheckPressCatcher(resources)) out.push_back(std::move(f));
     for (int n = 1; n <= set.totalLevels; ++n) {
         std::string path = set.PathOf(n);
         if (!resources.Exists(path)) {
-            out.push_back({path, "", "missing: level " + std::to_string(n) + " of " + std::to_string(set.totalLevels)});
-            continue;
+            // One gap breaks the cycle: say so once, rather than once for each of a billion numbers.
+            out.push_back({path, "", "missing: level " + std::to_string(n) + " of " + std::to_string(set.totalLevels) +
+                                         (n < set.totalLevels ? " (the levels after it are not checked)" : "")});
+            break;
         }
         try {
-            auto level = resources.LoadTemplate(path);
-            for (auto& f : CheckLevel(*level, path)) out.push_back(std::move(f));
-        } catch (const engine::ContentError& e) {
-            // The parser's message names the file and object path already.
-            out.push_back({path, "", e.what()});
+            for (auto& f : CheckPlayedLevel(resources, set, n)) out.push_back(std::move(f));
+        } catch (const std::exception& e) {
+            out.push_back({path, "", std::string("the check stopped: ") + e.what()});
         }
     }
     if (set.totalLevels >= 1 && resources.Exists(set.PathOf(set.totalLevels + 1)))
@@ -462,7 +537,9 @@ std::vector<Finding> CheckLevelSet(engine::Resources& resources) {
 std::vector<std::string> UncheckedRules() {
     // Jump arcs are checked along the tween's parabola through the take-off and landing points; a mesh
     // trigger's depth is not measured.
-    return {"the depth of mesh-collider triggers"};
+    return {"the depth of mesh-collider triggers",
+            "the HUD's band over the top of the screen (the frame rule keeps only its margin clear there)",
+            "whether a ring sprite that is not a built-in shape names a picture that exists"};
 }
 
 }  // namespace levels

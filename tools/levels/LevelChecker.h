@@ -16,11 +16,16 @@ struct Finding {
     std::string Text() const { return file + ": " + (object.empty() ? "" : object + ": ") + message; }
 };
 
-/// The rules of one parsed level template.
-std::vector<Finding> CheckLevel(const engine::Template& level, const std::string& file);
+/// The rules of one parsed level template. `playable` (when given) tells whether the game can load it:
+/// false when a reference it takes as set is missing.
+std::vector<Finding> CheckLevel(const engine::Template& level, const std::string& file, bool* playable = nullptr);
 
-/// The whole level set: the game scene's settings, every level of the cycle (loaded through resources)
-/// and stray level files past the end of the cycle.
+/// Level `number` of the set: the rules of its file, then, when the game can load it, what the player
+/// sees and touches as the game shows it (ViewCheck.h).
+std::vector<Finding> CheckPlayedLevel(engine::Resources& resources, const LevelSet& set, int number);
+
+/// The whole level set: the game scene's settings and press catcher, every level of the cycle (loaded
+/// through resources and played as the game shows it) and stray level files past the end of the cycle.
 std::vector<Finding> CheckLevelSet(engine::Resources& resources);
 
 /// What the checker does not measure (printed with its result, so nobody takes it for checked).
@@ -36,5 +41,6 @@ inline constexpr int kDraggableLayer = 9;
 inline constexpr float kPipeEndTolerance = 1.0f;
 inline constexpr float kProjectileRadius = 0.25f;
 inline constexpr int kIgnoreRaycastLayer = 2;
+inline constexpr int kProjectileLayer = 8;
 
 }  // namespace levels

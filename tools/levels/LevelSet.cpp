@@ -62,6 +62,7 @@ LevelSet ReadLevelSet(engine::Resources& resources) {
     if (stack)
         for (const auto& node : stack->nodes)
             if (const auto* target = ComponentOfType<EnemyEndObject>(node)) {
+                set.decidingTarget = true;
                 if (auto h = ValueOf<int>(*target, "_initialHealth")) set.health = *h;
                 break;
             }

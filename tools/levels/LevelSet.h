@@ -16,6 +16,7 @@ struct LevelSet {
     int totalLevels = 0;      // LevelManager._totalLevels
     int totalBullets = 0;     // FireManager._totalBullets
     int health = 0;           // the end stack's _initialHealth
+    bool decidingTarget = false;  // the end target counts down a health and decides (not the gun target)
     std::string endStackPath; // PrefabManager._endStack
 
     /// The content path of level number n under the game's path rule, with ".json".

@@ -1,6 +1,6 @@
 // What the renderer is handed each frame: renderers grouped by mesh (one instanced draw per mesh, see-
 // through ones after the solid ones), only those that are shown, blob shadows on the collider below,
-// ribbons in their sorting order with their colours, one quad per live particle.
+// ribbons in their sorting order with their colours, one quad per live particle, confetti apart.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -36,7 +36,9 @@ const char* kScene = R"({ "name": "Draw", "objects": [
       "startWidth": 0.2, "endWidth": 0.6, "startColor": "#FF0000", "endColor": "#0000FF" } ] },
   { "name": "Border", "components": [ { "type": "LineRenderer", "points": [[0, 0, 0], [0, 0, 3]], "startColor": "#00FF00", "endColor": "#00FF00" } ] },
   { "name": "Puff", "components": [ { "type": "ParticleSystem", "rateOverTime": 0, "startLifetime": 5,
-      "bursts": [ { "time": 0, "count": 7 } ] } ] }
+      "bursts": [ { "time": 0, "count": 7 } ] } ] },
+  { "name": "Confetti", "components": [ { "type": "ParticleSystem", "rateOverTime": 0, "startLifetime": 5, "startSize": 0.5,
+      "look": "Confetti", "palette": ["#FF0000", "#00FF00", "#0000FF"], "bursts": [ { "time": 0, "count": 30 } ] } ] }
 ] })";
 
 // A camera at the origin that draws every shape in full.
@@ -217,6 +219,27 @@ TEST_F(DrawListTest, EveryLiveParticleIsOneCameraFacingQuad) {
     Vec3 across = list.particles[1].position - list.particles[0].position;
     EXPECT_NEAR(glm::length(across), p.size, 1e-4f);
     EXPECT_NEAR(across.y, 0, 1e-5f);
+}
+
+TEST_F(DrawListTest, ConfettiFlakesComeApartInTheirPaletteColoursAndNoLargerThanTheirSize) {
+    auto* confetti = eng.scene().FindRoot("Confetti")->GetComponent<ParticleSystem>();
+    ASSERT_EQ(confetti->particleCount(), 30);
+    ASSERT_EQ(list.confetti.size(), 30u * 6u);
+    EXPECT_EQ(list.particles.size(), 7u * 6u) << "soft particles stay apart from the flakes";
+    int seen[3] = {};
+    for (size_t q = 0; q < list.confetti.size(); q += 6) {
+        const Color& c = list.confetti[q].color;
+        for (int k = 0; k < 3; ++k) seen[k] += c == confetti->palette[static_cast<size_t>(k)];
+        for (size_t v = q; v < q + 6; ++v) EXPECT_EQ(list.confetti[v].color, c) << "one colour per flake";
+        // The quad's corners 0, 1, 2 (after the first triangle) span its width and height.
+        float width = glm::length(list.confetti[q + 1].position - list.confetti[q].position);
+        float height = glm::length(list.confetti[q + 2].position - list.confetti[q + 1].position);
+        EXPECT_LE(width, 0.5f + 1e-4f);
+        EXPECT_GE(width, 0.25f * 0.5f - 1e-4f);
+        EXPECT_NEAR(height, 0.6f * 0.5f, 1e-4f);
+    }
+    EXPECT_EQ(seen[0] + seen[1] + seen[2], 30) << "every flake has a palette colour";
+    for (int k = 0; k < 3; ++k) EXPECT_GT(seen[k], 0) << k;
 }
 
 TEST_F(DrawListTest, AListKeptFromFrameToFrameMatchesAFreshOne) {
