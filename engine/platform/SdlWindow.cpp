@@ -59,11 +59,15 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.offscreen) flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    // Four samples smooth the thin edges of the track and the path lines; without them, a plain context.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
+    // Four samples smooth the thin edges of the track and the path lines; without them, a plain context,
+    // and the renderer smooths the frame itself (FrameTarget.h). Offscreen, the renderer's own
+    // multisampled framebuffer does it: the driver's offscreen surface is no better and harder to read.
+    bool contextSamples = config.antialiasing == Antialiasing::ContextSamples ||
+                          (config.antialiasing == Antialiasing::Auto && !config.offscreen);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, contextSamples ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, contextSamples ? 4 : 0);
     SDL_Window* sdlWindow = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!sdlWindow) {
+    if (!sdlWindow && contextSamples) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
         sdlWindow = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -92,7 +96,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& er
     w->_state->vsync = !config.offscreen && config.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!w->_state->vsync && !config.offscreen) SDL_GL_SetSwapInterval(0);
     try {
-        w->_renderer = std::make_unique<GlRenderer>(gles);
+        w->_renderer = std::make_unique<GlRenderer>(gles, config.antialiasing);
     } catch (const std::exception& e) {
         error = std::string("the renderer can't start: ") + e.what();
         return nullptr;

@@ -9,6 +9,8 @@
 #include <string>
 #include <filesystem>
 
+#include "engine/render/FrameTarget.h"
+
 namespace engine {
 
 class Engine;
@@ -22,6 +24,10 @@ struct WindowConfig {
     /// No display at all: SDL's offscreen driver, for screenshots of headless runs.
     bool offscreen = false;
     bool vsync = true;
+    /// How edges are smoothed. Auto: a window asks its context for samples; an offscreen one draws into
+    /// the renderer's multisampled framebuffer (a display-less context may offer samples it does not
+    /// keep); the edge-blending pass where neither is on offer.
+    Antialiasing antialiasing = Antialiasing::Auto;
 };
 
 class Window {

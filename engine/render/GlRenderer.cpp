@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlShader.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -150,43 +151,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum type, const std::string& source) {
-    unsigned s = glCreateShader(type);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        throw std::runtime_error(std::string("shader does not compile: ") + log);
-    }
-    return s;
-}
-
-unsigned Link(bool gles, const char* vertex, const char* fragment) {
-    std::string head = gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    unsigned vs = Compile(GL_VERTEX_SHADER, head + vertex);
-    unsigned fs = Compile(GL_FRAGMENT_SHADER, head + fragment);
-    unsigned p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        glDeleteProgram(p);
-        throw std::runtime_error(std::string("shaders do not link: ") + log);
-    }
-    return p;
-}
-
 void SetMatrix(unsigned program, const char* name, const Mat4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
 }
@@ -197,9 +161,9 @@ constexpr float kFlat = 0, kText = 1, kRounded = 2, kEllipse = 3, kRing = 4, kPi
 
 }  // namespace
 
-GlRenderer::GlRenderer(bool gles) : _gles(gles) {
-    _meshProgram = Link(gles, kMeshVertex, kMeshFragment);
-    _spriteProgram = Link(gles, kSpriteVertex, kSpriteFragment);
+GlRenderer::GlRenderer(bool gles, Antialiasing antialiasing) : _gles(gles), _target(gles, antialiasing) {
+    _meshProgram = LinkProgram(gles, kMeshVertex, kMeshFragment);
+    _spriteProgram = LinkProgram(gles, kSpriteVertex, kSpriteFragment);
     glGenBuffers(1, &_instanceBuffer);
 
     glGenVertexArrays(1, &_spriteVao);
@@ -283,6 +247,7 @@ void GlRenderer::Render(Engine& engine) {
     ++_frame;
     _stats = {};
     Vec2 screen = engine.ui().screenSize();
+    _target.Begin(static_cast<int>(screen.x), static_cast<int>(screen.y));
     glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
     glDepthMask(GL_TRUE);
     glClearColor(skyBottom.r, skyBottom.g, skyBottom.b, 1);
@@ -330,6 +295,7 @@ void GlRenderer::Render(Engine& engine) {
         if (c->renderMode == CanvasMode::ScreenSpace) DrawCanvas(engine, *c, pixels);
     // Confetti flies in front of everything, result cards included.
     if (!_list.confetti.empty()) DrawColorVertices(viewProj, _list.confetti, kRounded);
+    _target.End();
 
     // Meshes of pieces that are gone (tubes of an old scene) give their buffers back after a while.
     if (_frame % 600 == 0)
@@ -581,17 +547,6 @@ const GlRenderer::Texture* GlRenderer::ImageFor(Engine& engine, const std::strin
     return &_images.emplace(path, t).first->second;
 }
 
-std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const {
-    std::vector<std::uint8_t> rows(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    // GL reads from the bottom row up; pictures start at the top.
-    std::vector<std::uint8_t> out(rows.size());
-    size_t stride = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::copy_n(&rows[static_cast<size_t>(height - 1 - y) * stride], stride, &out[static_cast<size_t>(y) * stride]);
-    for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
-    return out;
-}
+std::vector<std::uint8_t> GlRenderer::ReadPixels(int width, int height) const { return _target.ReadPixels(width, height); }
 
 }  // namespace engine

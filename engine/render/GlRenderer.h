@@ -2,7 +2,8 @@
 // The renderer on OpenGL 3.3 core (shaders kept within GLSL ES 3.00, so a GL ES 3.0 build swaps only the
 // version line). Per frame, in order: the background gradient, solid meshes (one instanced draw per
 // mesh), blob shadows, see-through meshes, path-line ribbons, particle quads, world-space canvases, then
-// screen-space canvases on top, and confetti in front of them.
+// screen-space canvases on top, and confetti in front of them; all into the frame target, which smooths
+// the edges (FrameTarget.h).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/FrameTarget.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -32,8 +34,9 @@ public:
         double gatherMs = 0;
     };
 
-    /// Needs a current context. Throws std::runtime_error when a shader does not build.
-    explicit GlRenderer(bool gles = false);
+    /// Needs a current context. Throws std::runtime_error when a shader does not build. The frame's edges
+    /// are smoothed as asked where the context allows (FrameTarget.h).
+    explicit GlRenderer(bool gles = false, Antialiasing antialiasing = Antialiasing::Auto);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -43,6 +46,9 @@ public:
     const Stats& stats() const { return _stats; }
     /// The colour buffer as last drawn: width × height RGBA pixels, rows from the top, alpha opaque.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+    /// How the frame's edges are smoothed, and with how many samples a pixel.
+    Antialiasing antialiasing() const { return _target.mode(); }
+    int samples() const { return _target.samples(); }
 
     /// Top and bottom of the background gradient.
     Color skyTop{0.53f, 0.80f, 0.97f, 1};
@@ -84,6 +90,7 @@ private:
     void UploadFontAtlas(Font& font, Texture& texture);
 
     bool _gles;
+    FrameTarget _target;
     unsigned _meshProgram = 0, _spriteProgram = 0;
     unsigned _instanceBuffer = 0;
     unsigned _spriteVao = 0, _spriteBuffer = 0;

@@ -294,12 +294,21 @@ int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
             return std::nullopt;
         };
         std::optional<int> code;
+        // A headless screenshot keeps only the last frame. When --frames alone ends the run, that frame is
+        // known, and the frames before it are not drawn: a long run is many times quicker.
+        bool lastOnly = cl.headless && target && cl.frames && !cl.untilEnd;
         if (cl.headless) {
-            while (!code) code = step(engine::Time::kHeadlessFrameTime);
+            while (!code) {
+                if (lastOnly) eng.SetRenderer(eng.time().frameCount + 1 >= *cl.frames ? &target->renderer() : nullptr);
+                code = step(engine::Time::kHeadlessFrameTime);
+            }
         } else {
             engine::RunWindowed(*target, eng, [&](float realDelta) { return !(code = step(realDelta)); });
         }
-        SaveScreenshot(cl, eng, target.get());
+        if (lastOnly && eng.time().frameCount < *cl.frames)
+            std::fprintf(stderr, "swarmshot: stopped after %ld frames, before the one to save: no screenshot\n", eng.time().frameCount);
+        else
+            SaveScreenshot(cl, eng, target.get());
         eng.SetRenderer(nullptr);
         return code.value_or(ExitCode::Done);
     } catch (const engine::ContentError& e) {

@@ -9,7 +9,8 @@
 // gather_ms (of that, the draw list: scene walk, culling, shadow rays, instance data; the rest is GL
 // calls), draw_calls, mesh_draws (the instanced ones), instances (mesh instances drawn) and lost
 // (projectiles a piece of the level killed: should be 0). FrameBudget: max_projectiles_16ms, the most
-// projectiles whose median frame stays within 16.7 ms. RENDER_FRAME_BENCH_SHOT=prefix saves
+// projectiles whose median frame stays within 16.7 ms. Antialiasing/k: the cost of each way of smoothing
+// edges (below). RENDER_FRAME_BENCH_SHOT=prefix saves
 // prefix_N.png of one frame per N.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -81,7 +82,10 @@ struct RenderedGame {
     std::unique_ptr<TimedRenderer> timed;
     std::vector<Projectile*> shots;
 
-    RenderedGame() {
+    // The context's own samples by default, as a window has them: the renderer's multisampled framebuffer
+    // (what an offscreen run takes by itself) is resolved by a blit that waits for the rasteriser threads
+    // inside the frame, which this benchmark leaves off the clock. Antialiasing/k measures each way whole.
+    explicit RenderedGame(engine::Antialiasing antialiasing = engine::Antialiasing::ContextSamples) {
         engine::Log::SetQuiet(true);
         // As headless runs do. (Animation phases still follow instance ids, which count on across boots.)
         engine::Random::Seed(0);
@@ -93,6 +97,7 @@ struct RenderedGame {
         wc.offscreen = true;
         wc.width = eng->config().screenWidth;
         wc.height = eng->config().screenHeight;
+        wc.antialiasing = antialiasing;
         std::string error;
         window = engine::Window::Open(wc, error);
         if (!window) throw std::runtime_error("no offscreen GL context: " + error);
@@ -209,6 +214,40 @@ void WholeFrame(benchmark::State& state) {
     state.counters["lost"] = static_cast<double>(n) - static_cast<double>(g.Live());
 }
 
+// What smoothing the edges costs, at 2,000 projectiles: Antialiasing/k draws with the way k of
+// kAntialiasing, reported as aa. The resolve and the pass are mostly rasteriser work, which Mesa's
+// software GL does on its own threads after the calls return, so besides the frame on the clock the
+// frame's glFinish is measured too (finish_ms, timed apart) and frame_with_finish_ms adds them up.
+constexpr engine::Antialiasing kAntialiasing[] = {engine::Antialiasing::Off, engine::Antialiasing::ContextSamples,
+                                                  engine::Antialiasing::FramebufferSamples, engine::Antialiasing::PostProcess};
+void Antialiasing(benchmark::State& state) {
+    engine::Antialiasing asked = kAntialiasing[state.range(0)];
+    RenderedGame g(asked);
+    if (g.window->renderer().antialiasing() != asked) {
+        state.SkipWithError((std::string(engine::AntialiasingName(asked)) + " is not on offer here").c_str());
+        return;
+    }
+    state.SetLabel(engine::AntialiasingName(asked));
+    g.SetCount(2000);
+    double frameMs = 0, renderMs = 0, finishMs = 0;
+    long frames = bench::RunLaps(state, kFramesPerLap, [&] {
+        FrameTimes t = TimedFrame(g);
+        frameMs += t.wholeMs;
+        renderMs += t.render.ms;
+        state.PauseTiming();
+        auto t0 = Clock::now();
+        glFinish();
+        finishMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        state.ResumeTiming();
+    }, [&] { g.Relaunch(); }, [&] { g.Frame(); });
+    auto perFrame = [&](double total) { return total / static_cast<double>(frames); };
+    state.counters["frame_ms"] = perFrame(frameMs);
+    state.counters["render_cpu_ms"] = perFrame(renderMs);
+    state.counters["finish_ms"] = perFrame(finishMs);
+    state.counters["frame_with_finish_ms"] = perFrame(frameMs + finishMs);
+    state.counters["samples"] = g.window->renderer().samples();
+}
+
 // The most projectiles whose median whole frame (over 30 frames) stays within 16.7 ms: doubling from
 // 1,000 until a probe fails, then bisection down to a step of 250.
 void FrameBudget(benchmark::State& state) {
@@ -242,5 +281,6 @@ void FrameBudget(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(WholeFrame)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(8000)->Arg(10000)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Antialiasing)->DenseRange(0, 3)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameBudget)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

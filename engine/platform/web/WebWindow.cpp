@@ -166,7 +166,7 @@ void FitCanvas() {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowConfig&, std::string& error) {
+std::unique_ptr<Window> Window::Open(const WindowConfig& config, std::string& error) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -174,7 +174,8 @@ std::unique_ptr<Window> Window::Open(const WindowConfig&, std::string& error) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    // The canvas's own samples where the browser grants them; else the renderer smooths (FrameTarget.h).
+    attributes.antialias = config.antialiasing == Antialiasing::Auto || config.antialiasing == Antialiasing::ContextSamples;
     FitCanvas();
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context(kCanvas, &attributes);
     if (context <= 0) {
@@ -186,7 +187,7 @@ std::unique_ptr<Window> Window::Open(const WindowConfig&, std::string& error) {
     w->_state = std::make_unique<State>();
     w->_state->context = context;
     try {
-        w->_renderer = std::make_unique<GlRenderer>(true);
+        w->_renderer = std::make_unique<GlRenderer>(true, config.antialiasing);
     } catch (const std::exception& e) {
         error = std::string("the renderer can't start: ") + e.what();
         return nullptr;
