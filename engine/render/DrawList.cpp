@@ -91,7 +91,7 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
             recent[nextRecent++ % std::size(recent)] = {mesh, clear, batch};
         }
         // The axes' combined length bounds how far the matrix can stretch a point, shear and all.
-        if (!frustum || !frustum->Outside(Vec3(model[3]), mesh->boundingRadius * glm::length(scale))) batch->instances.push_back({model, r->color});
+        if (!frustum || !frustum->Outside(Vec3(model[3]), mesh->boundingRadius * glm::length(scale))) batch->instances.push_back({model, r->color, r->rim});
         if (!r->castShadow) continue;
         // A shadow fades out within this drop, so one from off screen can't land on it (the ray itself
         // keeps its full reach: a shorter one moves hit points by a rounding step, and so pixels).

@@ -17,6 +17,7 @@ class Engine;
 struct MeshInstance {
     Mat4 model{1};
     Color color;
+    float rim = 0;  // MeshRenderer::rim
 };
 
 /// Every visible renderer of one mesh: opaque ones and see-through ones (alpha below 1) apart, since

@@ -38,9 +38,12 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in float aRim;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vWorld;
+out float vRim;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     // The inverse transpose of a rotation-and-scale matrix, without inverting: scale the normal by the
@@ -49,14 +52,20 @@ void main() {
     vec3 axisScale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(axisScale2, vec3(1e-12)));
     vColor = aColor;
-    gl_Position = uViewProj * model * vec4(aPosition, 1.0);
+    vRim = aRim;
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vWorld;
+in float vRim;
 uniform vec3 uLightDirection;
+uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -64,7 +73,11 @@ void main() {
     float direct = max(dot(n, uLightDirection), 0.0);
     // Soft ambient: a little brighter from the sky than from the ground.
     float ambient = mix(0.50, 0.62, n.y * 0.5 + 0.5);
-    fragColor = vec4(vColor.rgb * min(ambient + 0.50 * direct, 1.15), vColor.a);
+    vec3 lit = vColor.rgb * min(ambient + 0.50 * direct, 1.15);
+    // A darker edge where the surface turns away from the eye: the outline of a round body.
+    float facing = dot(n, normalize(uEye - vWorld));
+    float edge = vRim * (1.0 - smoothstep(0.25, 0.6, facing));
+    fragColor = vec4(lit * (1.0 - edge), vColor.a);
 }
 )";
 
@@ -266,11 +279,12 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    // Per-instance model matrix and colour, read from the shared instance buffer.
+    // Per-instance model matrix, colour and rim, read from the shared instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    for (unsigned k = 0; k < 5; ++k) {
+    for (unsigned k = 0; k < 6; ++k) {
         glEnableVertexAttribArray(2 + k);
-        glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(k * sizeof(Vec4)));
+        glVertexAttribPointer(2 + k, k < 5 ? 4 : 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(k < 5 ? k * sizeof(Vec4) : offsetof(MeshInstance, rim)));
         glVertexAttribDivisor(2 + k, 1);
     }
     glBindVertexArray(0);
@@ -363,6 +377,8 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
     // Light from above, a little from the front (from the camera's side of the track) and the right.
     Vec3 light = glm::normalize(Vec3(0.35f, 1.0f, -0.55f));
     glUniform3f(glGetUniformLocation(_meshProgram, "uLightDirection"), light.x, light.y, light.z);
+    Vec3 eye = Camera::main() ? Camera::main()->transform().position() : Vec3(0);
+    glUniform3f(glGetUniformLocation(_meshProgram, "uEye"), eye.x, eye.y, eye.z);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (const MeshBatch& batch : _list.batches) {
         if (batch.transparent != transparent || batch.instances.empty()) continue;
