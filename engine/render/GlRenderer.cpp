@@ -42,8 +42,7 @@ layout(location = 7) in float aRim;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
-out vec3 vWorld;
-out float vRim;
+flat out float vRim;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     // The inverse transpose of a rotation-and-scale matrix, without inverting: scale the normal by the
@@ -53,20 +52,26 @@ void main() {
     vNormal = m * (aNormal / max(axisScale2, vec3(1e-12)));
     vColor = aColor;
     vRim = aRim;
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    gl_Position = uViewProj * world;
+    gl_Position = uViewProj * model * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
-in vec3 vWorld;
-in float vRim;
+flat in float vRim;
 uniform vec3 uLightDirection;
 uniform vec3 uEye;
+uniform mat4 uInverseViewProj;
+uniform vec4 uViewport;
 out vec4 fragColor;
+// The direction from the eye through this pixel: it depends on the pixel alone, so the vertices need not
+// carry their world position (on software GL they are shaded on the game's own thread).
+vec3 ViewDirection() {
+    vec2 ndc = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    return normalize(far.xyz / far.w - uEye);
+}
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -75,8 +80,8 @@ void main() {
     float ambient = mix(0.50, 0.62, n.y * 0.5 + 0.5);
     vec3 lit = vColor.rgb * min(ambient + 0.50 * direct, 1.15);
     // A darker edge where the surface turns away from the eye: the outline of a round body.
-    float facing = dot(n, normalize(uEye - vWorld));
-    float edge = vRim * (1.0 - smoothstep(0.25, 0.6, facing));
+    float edge = 0.0;
+    if (vRim > 0.0) edge = vRim * (1.0 - smoothstep(0.25, 0.6, -dot(n, ViewDirection())));
     fragColor = vec4(lit * (1.0 - edge), vColor.a);
 }
 )";
@@ -377,8 +382,14 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
     // Light from above, a little from the front (from the camera's side of the track) and the right.
     Vec3 light = glm::normalize(Vec3(0.35f, 1.0f, -0.55f));
     glUniform3f(glGetUniformLocation(_meshProgram, "uLightDirection"), light.x, light.y, light.z);
+    // What the rim needs to find the eye's direction through each pixel.
     Vec3 eye = Camera::main() ? Camera::main()->transform().position() : Vec3(0);
     glUniform3f(glGetUniformLocation(_meshProgram, "uEye"), eye.x, eye.y, eye.z);
+    SetMatrix(_meshProgram, "uInverseViewProj", glm::inverse(viewProj));
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform4f(glGetUniformLocation(_meshProgram, "uViewport"), static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+                static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (const MeshBatch& batch : _list.batches) {
         if (batch.transparent != transparent || batch.instances.empty()) continue;
