@@ -61,16 +61,17 @@ in vec3 vNormal;
 in vec4 vColor;
 flat in float vRim;
 uniform vec3 uLightDirection;
-uniform vec3 uEye;
-uniform mat4 uInverseViewProj;
+uniform vec3 uViewCentre;
+uniform vec3 uViewRight;
+uniform vec3 uViewUp;
 uniform vec4 uViewport;
 out vec4 fragColor;
-// The direction from the eye through this pixel: it depends on the pixel alone, so the vertices need not
-// carry their world position (on software GL they are shaded on the game's own thread).
+// The direction from the eye through this pixel: it depends on the pixel alone (the view's centre ray plus
+// its steps across the screen), so the vertices need not carry their world position (on software GL they
+// are shaded on the game's own thread).
 vec3 ViewDirection() {
     vec2 ndc = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
-    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
-    return normalize(far.xyz / far.w - uEye);
+    return normalize(uViewCentre + ndc.x * uViewRight + ndc.y * uViewUp);
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -382,10 +383,18 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
     // Light from above, a little from the front (from the camera's side of the track) and the right.
     Vec3 light = glm::normalize(Vec3(0.35f, 1.0f, -0.55f));
     glUniform3f(glGetUniformLocation(_meshProgram, "uLightDirection"), light.x, light.y, light.z);
-    // What the rim needs to find the eye's direction through each pixel.
+    // What the rim needs to find the eye's direction through each pixel: the rays from the eye to the far
+    // plane at the screen's centre and its right and top edges (the far plane's points run evenly across it).
     Vec3 eye = Camera::main() ? Camera::main()->transform().position() : Vec3(0);
-    glUniform3f(glGetUniformLocation(_meshProgram, "uEye"), eye.x, eye.y, eye.z);
-    SetMatrix(_meshProgram, "uInverseViewProj", glm::inverse(viewProj));
+    const Mat4 inverse = glm::inverse(viewProj);
+    auto farPoint = [&](float x, float y) {
+        Vec4 p = inverse * Vec4(x, y, 1, 1);
+        return Vec3(p) / p.w;
+    };
+    const Vec3 centre = farPoint(0, 0) - eye, right = farPoint(1, 0) - eye - centre, up = farPoint(0, 1) - eye - centre;
+    glUniform3f(glGetUniformLocation(_meshProgram, "uViewCentre"), centre.x, centre.y, centre.z);
+    glUniform3f(glGetUniformLocation(_meshProgram, "uViewRight"), right.x, right.y, right.z);
+    glUniform3f(glGetUniformLocation(_meshProgram, "uViewUp"), up.x, up.y, up.z);
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
     glUniform4f(glGetUniformLocation(_meshProgram, "uViewport"), static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
