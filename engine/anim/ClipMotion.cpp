@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/app/Engine.h"
 #include "engine/scene/Object.h"
+#include "engine/tween/Ease.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ float NumberOf(const nlohmann::json& j, const char* key) {
 FieldValue FieldTraits<ClipMove>::Decode(const nlohmann::json& j, DecodeContext&) {
     if (!j.is_object() || !j.contains("clip") || !j["clip"].is_string())
         throw FieldError("expected " + Expected() + ", got " + DescribeJson(j));
-    static const char* numbers[] = {"bob", "bobRate", "waddle", "spin", "pitch"};
+    static const char* numbers[] = {"bob", "bobRate", "squash", "waddle", "spin", "pitch"};
     std::vector<FieldValue> parts{{j["clip"].get<std::string>()}};
     for (const char* key : numbers) parts.push_back({j.contains(key) ? NumberOf(j, key) : 0.0f});
     Vec3 scale(1);
@@ -42,7 +43,7 @@ FieldValue FieldTraits<ClipMove>::Decode(const nlohmann::json& j, DecodeContext&
     for (auto& [k, v] : j.items()) {
         bool known = k == "clip" || k == "scale";
         for (const char* key : numbers) known = known || k == key;
-        if (!known) throw FieldError("unknown key \"" + k + "\" in a clip's motion (it has clip, bob, bobRate, waddle, spin, pitch, scale)");
+        if (!known) throw FieldError("unknown key \"" + k + "\" in a clip's motion (it has clip, bob, bobRate, squash, waddle, spin, pitch, scale)");
     }
     return {parts};
 }
@@ -52,10 +53,11 @@ void FieldTraits<ClipMove>::Apply(ClipMove& dst, const FieldValue& v, const Appl
     dst.clip = std::get<std::string>(p[0].v);
     dst.bob = std::get<float>(p[1].v);
     dst.bobRate = std::get<float>(p[2].v);
-    dst.waddle = std::get<float>(p[3].v);
-    dst.spin = std::get<float>(p[4].v);
-    dst.pitch = std::get<float>(p[5].v);
-    dst.scale = std::get<Vec3>(p[6].v);
+    dst.squash = std::get<float>(p[3].v);
+    dst.waddle = std::get<float>(p[4].v);
+    dst.spin = std::get<float>(p[5].v);
+    dst.pitch = std::get<float>(p[6].v);
+    dst.scale = std::get<Vec3>(p[7].v);
 }
 
 void ClipMotion::OnCreate() {
@@ -63,7 +65,9 @@ void ClipMotion::OnCreate() {
     _restPosition = transform().localPosition();
     _restRotation = transform().localRotation();
     _restScale = transform().localScale();
-    _phase = static_cast<float>(GetInstanceID() % 97) * 0.137f;
+    _hopPhase = std::fmod(static_cast<float>(GetInstanceID() % 97) * 0.137f, 2.0f);
+    // Small from the first frame drawn, even one drawn before this object's first update.
+    if (popTime > 0) Pose(popFrom);
 }
 
 void ClipMotion::OnFrame() {
@@ -78,14 +82,16 @@ void ClipMotion::OnFrame() {
     }
     const ClipMove* move = _move < clips.size() ? &clips[_move] : &rest;
     float dt = Engine::Get().time().deltaTime;
-    float t = Engine::Get().time().time + _phase;
-    // Hops are |sin|: the body touches down twice per waddle, once on each foot.
-    float hop = std::abs(std::sin(kPi * move->bobRate * t));
     float blend = blendTime > 0 ? std::min(dt / blendTime, 1.0f) : 1.0f;
-    _lift += (move->bob * hop - _lift) * blend;
+    // What blends is the clip's settings (heights, angles, rates), not the motion they make: a hop is
+    // as high as its clip says however fast it is.
+    _bob += (move->bob - _bob) * blend;
+    _bobRate += (move->bobRate - _bobRate) * blend;
+    _squash += (move->squash - _squash) * blend;
+    _waddle += (move->waddle - _waddle) * blend;
     _pitch += (move->pitch - _pitch) * blend;
-    _roll += (move->waddle * std::sin(kPi * move->bobRate * t) - _roll) * blend;
     _scale += (move->scale - _scale) * blend;
+    _hopPhase = std::fmod(_hopPhase + _bobRate * dt, 2.0f);
     if (move->spin != 0) {
         _spinAngle = std::fmod(_spinAngle + move->spin * dt + 360.0f, 360.0f);
     } else {
@@ -93,8 +99,25 @@ void ClipMotion::OnFrame() {
         float target = _spinAngle > 180 ? 360.0f : 0.0f;
         _spinAngle += (target - _spinAngle) * blend;
     }
-    transform().SetLocalPose(_restPosition + Vec3(0, _lift, 0), _restRotation * EulerToQuat(Vec3(_pitch, _spinAngle, _roll)),
-                             _restScale * _scale);
+    float pop = 1;
+    if (_age < popTime) {
+        _age += dt;
+        float f = std::min(_age / popTime, 1.0f);
+        pop = popFrom + (1 - popFrom) * Evaluate(Ease::OutBack, f);
+    }
+    Pose(pop);
+}
+
+void ClipMotion::Pose(float pop) {
+    // Hops are |sin|: the body touches down twice per waddle, once on each foot.
+    float wave = std::sin(kPi * _hopPhase);
+    float hop = std::abs(wave);
+    // Squashed as it lands (hop 0), stretched at the top of the hop; the sides give what the height takes.
+    float stretch = _squash * (2 * hop - 1);
+    Vec3 squash(1 - 0.5f * stretch, 1 + stretch, 1 - 0.5f * stretch);
+    transform().SetLocalPose(_restPosition + Vec3(0, _bob * hop, 0),
+                             _restRotation * EulerToQuat(Vec3(_pitch, _spinAngle, _waddle * wave)),
+                             _restScale * _scale * squash * pop);
 }
 
 }  // namespace engine

@@ -1,13 +1,14 @@
 #pragma once
-// Plays an animator's clips as simple procedural motion on its object: a hop and a waddle while running,
-// a squashed lean while tucked, a spin while floating. The object is the look of a piece (a projectile's
-// body and eyes), a child of the physics object, so moving it never moves a collider. Each clip is a
-// data entry; a clip with no entry holds the rest pose.
+// Plays an animator's clips as simple procedural motion on its object: a squashing hop and a waddle while
+// running, a squashed lean while tucked, a spin while floating, and a pop as a new copy appears. The
+// object is the look of a piece (a projectile's body and eyes), a child of the physics object, so moving
+// or scaling it never moves a collider. Each clip is a data entry; a clip with no entry holds the rest pose.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -17,12 +18,16 @@ namespace engine {
 class Animator;
 
 /// How the object moves while one clip plays:
-/// { "clip": "Bob", "bob": 0.08, "bobRate": 3, "waddle": 8, "spin": 0, "pitch": 0, "scale": [1, 1, 1] }.
+/// { "clip": "Bob", "bob": 0.08, "bobRate": 3, "squash": 0, "waddle": 8, "spin": 0, "pitch": 0,
+/// "scale": [1, 1, 1] }.
 struct ClipMove {
     std::string clip;
     /// Height of each hop, in the parent's units, and hops per second.
     float bob = 0;
     float bobRate = 0;
+    /// Squash and stretch with each hop, a share of the height: this much shorter (and wider) as it lands,
+    /// this much taller at the top of the hop.
+    float squash = 0;
     /// Roll to either side with each hop, degrees.
     float waddle = 0;
     /// Turn about the object's up axis, degrees per second.
@@ -45,6 +50,10 @@ public:
     std::vector<ClipMove> clips;
     /// Seconds it takes to blend from one clip's pose to the next.
     float blendTime = 0.12f;
+    /// A new copy pops in: it starts at popFrom of its rest size and grows, overshooting a little, to its
+    /// rest size over popTime seconds. A popTime of 0 shows it at full size at once.
+    float popTime = 0;
+    float popFrom = 1;
 
     /// The animator on this object or the nearest one above it; null when there is none.
     Animator* animator() const { return _animator; }
@@ -54,7 +63,12 @@ public:
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
-        t.Field("clips", &ClipMotion::clips).Field("blendTime", &ClipMotion::blendTime);
+        t.Field("clips", &ClipMotion::clips)
+            .Field("blendTime", &ClipMotion::blendTime)
+            .Field("popTime", &ClipMotion::popTime)
+            .Check(checks::NotNegative)
+            .Field("popFrom", &ClipMotion::popFrom)
+            .Check(checks::Positive);
     }
 
 private:
@@ -65,10 +79,12 @@ private:
     Vec3 _restPosition{0};
     Quat _restRotation{1, 0, 0, 0};
     Vec3 _restScale{1};
-    // The pose blended so far: lift, lean, squash; spin and waddle run on their own clocks.
-    float _lift = 0, _pitch = 0, _roll = 0, _spinAngle = 0;
+    // The clip settings blended so far; turns and hops run on their own clocks, and copies hop out of step.
+    float _bob = 0, _bobRate = 0, _squash = 0, _waddle = 0, _pitch = 0;
     Vec3 _scale{1};
-    float _phase = 0;  // copies hop out of step
+    float _hopPhase = 0, _spinAngle = 0;
+    float _age = 0;    // seconds since creation, for the pop
+    void Pose(float pop);
 };
 
 }  // namespace engine

@@ -67,7 +67,9 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         if (!mesh || mesh->indices.empty()) continue;
         const Mat4 model = r->ModelMatrix();
         const Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
-        const float size = std::max({scale.x, scale.y, scale.z});
+        // A round shape's detail follows its mean size: squash and stretch keep the mean, so a hopping body
+        // never flips between its two versions from frame to frame.
+        const float size = (scale.x + scale.y + scale.z) / 3;
         if (mesh->coarse && size < view.coarseBelow * glm::length(Vec3(model[3]) - view.position)) mesh = mesh->coarse;
         const bool clear = r->color.a < 1;
         MeshBatch* batch = nullptr;
@@ -91,7 +93,7 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
             recent[nextRecent++ % std::size(recent)] = {mesh, clear, batch};
         }
         // The axes' combined length bounds how far the matrix can stretch a point, shear and all.
-        if (!frustum || !frustum->Outside(Vec3(model[3]), mesh->boundingRadius * glm::length(scale))) batch->instances.push_back({model, r->color});
+        if (!frustum || !frustum->Outside(Vec3(model[3]), mesh->boundingRadius * glm::length(scale))) batch->instances.push_back({model, r->color, r->rim});
         if (!r->castShadow) continue;
         // A shadow fades out within this drop, so one from off screen can't land on it (the ray itself
         // keeps its full reach: a shorter one moves hit points by a rounding step, and so pixels).

@@ -14,9 +14,12 @@ namespace engine {
 
 class Engine;
 
-struct MeshInstance {
+// Aligned to 16 bytes, so every instance's matrix in the GPU buffer starts on a 16-byte boundary (software
+// GL fetches misaligned ones markedly slower).
+struct alignas(16) MeshInstance {
     Mat4 model{1};
     Color color;
+    float rim = 0;  // MeshRenderer::rim
 };
 
 /// Every visible renderer of one mesh: opaque ones and see-through ones (alpha below 1) apart, since

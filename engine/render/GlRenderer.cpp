@@ -39,9 +39,11 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
+layout(location = 7) in float aRim;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
+flat out float vRim;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     // The inverse transpose of a rotation-and-scale matrix, without inverting: scale the normal by the
@@ -50,6 +52,7 @@ void main() {
     vec3 axisScale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vNormal = m * (aNormal / max(axisScale2, vec3(1e-12)));
     vColor = aColor;
+    vRim = aRim;
     gl_Position = uViewProj * model * vec4(aPosition, 1.0);
 }
 )";
@@ -57,15 +60,31 @@ void main() {
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
+flat in float vRim;
 uniform vec3 uLightDirection;
+uniform vec3 uViewCentre;
+uniform vec3 uViewRight;
+uniform vec3 uViewUp;
+uniform vec4 uViewport;
 out vec4 fragColor;
+// The direction from the eye through this pixel: it depends on the pixel alone (the view's centre ray plus
+// its steps across the screen), so the vertices need not carry their world position (on software GL they
+// are shaded on the game's own thread).
+vec3 ViewDirection() {
+    vec2 ndc = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
+    return normalize(uViewCentre + ndc.x * uViewRight + ndc.y * uViewUp);
+}
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float direct = max(dot(n, uLightDirection), 0.0);
     // Soft ambient: a little brighter from the sky than from the ground.
     float ambient = mix(0.50, 0.62, n.y * 0.5 + 0.5);
-    fragColor = vec4(vColor.rgb * min(ambient + 0.50 * direct, 1.15), vColor.a);
+    vec3 lit = vColor.rgb * min(ambient + 0.50 * direct, 1.15);
+    // A darker edge where the surface turns away from the eye: the outline of a round body.
+    float edge = 0.0;
+    if (vRim > 0.0) edge = vRim * (1.0 - smoothstep(0.25, 0.6, -dot(n, ViewDirection())));
+    fragColor = vec4(lit * (1.0 - edge), vColor.a);
 }
 )";
 
@@ -230,11 +249,12 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    // Per-instance model matrix and colour, read from the shared instance buffer.
+    // Per-instance model matrix, colour and rim, read from the shared instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-    for (unsigned k = 0; k < 5; ++k) {
+    for (unsigned k = 0; k < 6; ++k) {
         glEnableVertexAttribArray(2 + k);
-        glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(k * sizeof(Vec4)));
+        glVertexAttribPointer(2 + k, k < 5 ? 4 : 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(k < 5 ? k * sizeof(Vec4) : offsetof(MeshInstance, rim)));
         glVertexAttribDivisor(2 + k, 1);
     }
     glBindVertexArray(0);
@@ -332,6 +352,22 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
     // Light from above, a little from the front (from the camera's side of the track) and the right.
     Vec3 light = glm::normalize(Vec3(0.35f, 1.0f, -0.55f));
     glUniform3f(glGetUniformLocation(_meshProgram, "uLightDirection"), light.x, light.y, light.z);
+    // What the rim needs to find the eye's direction through each pixel: the rays from the eye to the far
+    // plane at the screen's centre and its right and top edges (the far plane's points run evenly across it).
+    Vec3 eye = Camera::main() ? Camera::main()->transform().position() : Vec3(0);
+    const Mat4 inverse = glm::inverse(viewProj);
+    auto farPoint = [&](float x, float y) {
+        Vec4 p = inverse * Vec4(x, y, 1, 1);
+        return Vec3(p) / p.w;
+    };
+    const Vec3 centre = farPoint(0, 0) - eye, right = farPoint(1, 0) - eye - centre, up = farPoint(0, 1) - eye - centre;
+    glUniform3f(glGetUniformLocation(_meshProgram, "uViewCentre"), centre.x, centre.y, centre.z);
+    glUniform3f(glGetUniformLocation(_meshProgram, "uViewRight"), right.x, right.y, right.z);
+    glUniform3f(glGetUniformLocation(_meshProgram, "uViewUp"), up.x, up.y, up.z);
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glUniform4f(glGetUniformLocation(_meshProgram, "uViewport"), static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+                static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (const MeshBatch& batch : _list.batches) {
         if (batch.transparent != transparent || batch.instances.empty()) continue;

@@ -23,6 +23,9 @@ public:
     Color color;
     /// A soft round shadow on whatever lies below it.
     bool castShadow = false;
+    /// How much darker the shape turns towards its outline as the camera sees it (0 none, 1 black), so
+    /// that touching shapes of one colour (a pile of projectiles) still read one by one.
+    float rim = 0;
     /// Radius of a tube along a spline, in the object's units.
     float radius = 0.5f;
     /// The shape's own pose on its object, like a collider's: its size, centre and turn (Euler degrees),
@@ -49,6 +52,8 @@ public:
         t.Field("mesh", &MeshRenderer::mesh)
             .Field("color", &MeshRenderer::color)
             .Field("castShadow", &MeshRenderer::castShadow)
+            .Field("rim", &MeshRenderer::rim)
+            .Check(checks::NotNegative)
             .Field("radius", &MeshRenderer::radius)
             .Check(checks::Positive)
             .Field("size", &MeshRenderer::size)

@@ -5,7 +5,7 @@
 // outline on its blue card, the progress bar filled to its value, and a blue picture on the floor tinted
 // where a see-through yellow pane stands in front of it.
 // game (the shipped first level while the stream flows): the sky, the level label's white text and the
-// projectiles' yellow down the middle of the track.
+// projectiles' yellow (bodies and their darker edges) down the middle of the track.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
 
     expect(Share(p, 0.0, 0.0, 0.05, 0.03, sky) > 0.9, "no sky gradient in the top-left corner");
     if (game) {
-        auto yellow = [](int r, int g, int b) { return r > 200 && g > 150 && b < 110; };
+        // The projectiles' warm yellow, lit or in the darker edge of their outline.
+        auto yellow = [](int r, int g, int b) { return r > 100 && g > 0.65 * r && g < 0.95 * r && b < 0.5 * g; };
         double label = Share(p, 0.3, 0.04, 0.7, 0.09, white);
         double stream = Share(p, 0.45, 0.3, 0.55, 0.7, yellow);
         expect(label > 0.1, "the level label's white text covers " + std::to_string(label * 100) + "% of its band, expected over 10%");

@@ -1,5 +1,6 @@
-// Clip motion: the look of a projectile hops and waddles while its animator runs, tucks while in the air,
-// spins while floating, and settles back to its rest pose for a clip without an entry.
+// Clip motion: the look of a projectile hops, squashes and waddles while its animator runs, tucks while in
+// the air, spins while floating, settles back to its rest pose for a clip without an entry, and pops in
+// from small when it is created.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
@@ -74,6 +75,62 @@ TEST_F(ClipMotionTest, InTheAirItTucksAndFloatingItSpinsThenSettlesAtRest) {
     EXPECT_NEAR(look->localPosition().y, 0.25f, 1e-3f);
     Vec3 e = look->localEulerAngles();
     for (float angle : {e.x, e.y, e.z}) EXPECT_NEAR(std::min(angle, 360 - angle), 0, 0.5f);
+}
+
+// A look of its own: one clip that plays from the default state, and the pop's settings.
+Transform& MakeLook(test::TestEngine& eng, const std::string& clip, const std::string& extra = "") {
+    eng.content().Write("anim/One.json", R"({ "type": "AnimatorController", "states": [ { "name": "Run", "clip": "Bob" } ] })");
+    eng.content().Write("templates/Look.json", R"({ "name": "Look", "scale": [2, 2, 2], "components": [
+        { "type": "Animator", "controller": "anim/One.json" },
+        { "type": "ClipMotion", )" + extra + R"("clips": [ )" + clip + R"( ] } ] })");
+    return eng->resources().LoadTemplate("templates/Look.json")->Instantiate(eng.scene()).transform;
+}
+
+TEST(ClipMotion, HopsAsHighAsTheClipSaysAtAnyRateAndSquashAsTheyLand) {
+    // Blending smooths a change of clip, never the hop itself: a quick hop keeps its height.
+    for (float rate : {2.0f, 4.0f}) {
+        SCOPED_TRACE(rate);
+        test::TestEngine eng;
+        Transform& look = MakeLook(eng, R"({ "clip": "Bob", "bob": 0.1, "bobRate": )" + std::to_string(rate) + R"(, "squash": 0.2 })");
+        eng.Frames(90);  // well past the blend in
+        float highest = -1, lowest = 1;
+        for (int i = 0; i < 120; ++i) {
+            eng.Frames(1);
+            float y = look.localPosition().y, sy = look.localScale().y / 2;
+            highest = std::max(highest, y);
+            lowest = std::min(lowest, y);
+            EXPECT_NEAR(sy, 1 + 0.2f * (2 * y / 0.1f - 1), 1e-3f) << "squashed by a fifth as it lands, stretched as much at the top";
+            EXPECT_NEAR(look.localScale().x / 2, 1 - 0.5f * (sy - 1), 1e-4f) << "the sides give what the height takes";
+        }
+        EXPECT_NEAR(highest, 0.1f, 0.005f);
+        EXPECT_LT(lowest, 0.012f) << "it comes down to the rest pose (a frame's step from the touch-down)";
+    }
+}
+
+TEST(ClipMotion, ANewCopyPopsInFromSmallOvershootsAndSettlesAtItsRestSize) {
+    test::TestEngine eng;
+    Transform& look = MakeLook(eng, R"({ "clip": "Bob" })", R"("popTime": 0.3, "popFrom": 0.25, )");
+    EXPECT_FLOAT_EQ(look.localScale().x, 0.5f) << "small before its first update: a quarter of its rest size";
+    eng.Frames(1);
+    EXPECT_LT(look.localScale().x, 0.5f * 2) << "still under half its size on the first frame";
+    float largest = 0, previous = 0;
+    bool grew = true;
+    for (int i = 0; i < 60; ++i) {
+        eng.Frames(1);
+        float s = look.localScale().x;
+        if (largest < 2) grew = grew && s >= previous;  // grows steadily until it overshoots
+        largest = std::max(largest, s);
+        previous = s;
+    }
+    EXPECT_TRUE(grew);
+    EXPECT_GT(largest, 2 * 1.05f) << "a pop overshoots its rest size";
+    EXPECT_FLOAT_EQ(look.localScale().x, 2);
+    EXPECT_FLOAT_EQ(look.localScale().y, 2);
+
+    test::TestEngine still;
+    Transform& plain = MakeLook(still, R"({ "clip": "Bob" })");
+    still.Frames(1);
+    EXPECT_FLOAT_EQ(plain.localScale().x, 2) << "without a popTime it is at full size at once";
 }
 
 TEST_F(ClipMotionTest, ABadClipEntryIsALoadErrorNamingTheKey) {

@@ -3,6 +3,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/firing/Gun.h"
 #include "game/firing/MultiplierGateCollider.h"
 #include "game/projectile/Projectile.h"
 #include "game/targets/BulletDestinationTrigger.h"
@@ -38,4 +40,41 @@ TEST(Multiply, ClonesAppearAroundTheSourceAtItsHeightWithItsVelocityAndIgnoreThe
             EXPECT_FALSE(engine::Physics::World().IsIgnoring(*source->_cd, gate)) << "the source passes again";
         }
     }
+}
+
+// The rules grow a clone's root from the template's scale, which is one: the visible growth is the look's
+// (the shipped template's character), which pops in from small for clones and shots alike while the root,
+// and so the collider and the physics body, keep their size throughout.
+TEST(Multiply, ClonesAndShotsPopInFromSmallWhileTheirBodyKeepsItsSize) {
+    test::GameSession g;
+    // Just ahead of the gun, at rest: nothing reaches them there.
+    engine::Transform& gun = Managers::Fire->_mainGun->transform();
+    engine::Transform& spawn = g.eng.scene().CreateObject("Spawn").transform;
+    spawn.SetPosition(gun.position() + gun.forward() * 1.5f + engine::Vec3(0, 0.5f, 0));
+    Projectile* source = Managers::Prefabs->SpawnProjectile(spawn);
+    g.eng.Frames(30);
+    engine::Collider& gate = *g.eng.scene().CreateObject("Gate").AddComponent<engine::BoxCollider>();
+    Managers::Prefabs->MultiplyProjectile(2, *source, gate);
+    Projectile* clone = Managers::Prefabs->bulletParent()->children().back()->gameObject().GetComponent<Projectile>();
+    Projectile* shot = Managers::Prefabs->SpawnProjectile(spawn);
+    ASSERT_NE(clone, source);
+    auto lookScale = [](Projectile* p) { return p->gameObject().FindChild("Character")->transform.lossyScale().y; };
+    const float full = lookScale(source);
+    const float radius = static_cast<engine::SphereCollider*>(clone->_cd)->radius();
+    g.eng.Frames(1);
+    for (Projectile* p : {clone, shot}) {
+        SCOPED_TRACE(p == clone ? "clone" : "shot");
+        EXPECT_LT(lookScale(p), 0.6f * full) << "small on its first frame";
+    }
+    float largest = 0;
+    for (int i = 0; i < 40; ++i) {
+        for (Projectile* p : {clone, shot}) {
+            EXPECT_EQ(p->transform().lossyScale(), engine::Vectors::One) << "frame " << i;
+            EXPECT_EQ(static_cast<engine::SphereCollider*>(p->_cd)->radius(), radius);
+        }
+        largest = std::max(largest, lookScale(clone));
+        g.eng.Frames(1);
+    }
+    EXPECT_GT(largest, full) << "a pop overshoots";
+    for (Projectile* p : {clone, shot}) EXPECT_NEAR(lookScale(p), full, 0.15f * full) << "full size, give or take the hop's squash";
 }
