@@ -2,6 +2,7 @@
 // The base of every collider. A collider on an object with a Rigidbody is that body's shape; any other
 // collider is static and follows its transform when code, a tween or a drag moves it.
 #include <memory>
+#include <vector>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
@@ -61,6 +62,7 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
+    friend class LevelGeometry;
 
     Rigidbody* _body = nullptr;
     bool _inWorld = false;
@@ -72,6 +74,9 @@ private:
     Vec3 _appliedScale{1};
     int _appliedLayer = -1;
     int _slot = -1;  // index in the world's collider list
+    int _staticSlot = -1;  // index in the world's list of static colliders
+    int _level = -1;       // its part of the level the swarm meets, while it is one
+    std::vector<int> _ignoring;  // ids of colliders it was told to ignore (some may have been forgiven since)
 };
 
 }  // namespace engine

@@ -9,8 +9,10 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletTuning.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/LevelGeometry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SwarmSolver.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -66,7 +68,9 @@ PhysicsWorld::PhysicsWorld()
       _broadphase(std::make_unique<BatchingBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
       _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get())),
-      _filter(std::make_unique<PairFilter>()) {
+      _filter(std::make_unique<PairFilter>()),
+      _level(std::make_unique<LevelGeometry>()),
+      _swarm(std::make_unique<SwarmSolver>()) {
     _filter->world = this;
     UseSphereBoxContacts(*_dispatcher);
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
@@ -84,8 +88,24 @@ void PhysicsWorld::Reset() {
     _layerMasks.fill(Layers::kAll);
     _ignored.clear();
     _previous.Clear();
-    for (Collider* c : _colliders) ApplyFilter(*c);
+    for (Collider* c : _colliders) {
+        c->_ignoring.clear();
+        ApplyFilter(*c);
+    }
+    for (SwarmSolver::Motion& m : _swarm->motion) m.ignoreCount = 0;
+    _recheckPaths = true;
 }
+
+bool PhysicsWorld::OnSwarmPath(const Rigidbody& rb) const { return rb._inWorld && rb._swarm >= 0; }
+
+size_t PhysicsWorld::swarmBodyCount() const { return _swarm->size(); }
+
+void PhysicsWorld::SetSwarmPath(bool on) {
+    _swarmOn = on;
+    _recheckPaths = true;
+}
+
+size_t PhysicsWorld::swarmMemoryBytes() const { return _swarm->memoryBytes() + _level->memoryBytes(); }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
     _gravity = g;
@@ -107,6 +127,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     set(a, b);
     set(b, a);
     for (Collider* c : _colliders) ApplyFilter(*c);
+    _recheckPaths = true;
 }
 
 std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b) { return PairKey(a.GetInstanceID(), b.GetInstanceID()); }
@@ -120,11 +141,20 @@ std::uint64_t PhysicsWorld::PairKey(int idA, int idB) {
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
     std::uint64_t key = PairKey(a, b);
+    Rigidbody* ra = a._body;
+    Rigidbody* rb = b._body;
     if (!ignore) {
         _ignored.erase(key);
+        if (ra && ra->_swarm >= 0) _swarm->RemoveIgnore(ra->_swarm, b.GetInstanceID());
+        if (rb && rb->_swarm >= 0) _swarm->RemoveIgnore(rb->_swarm, a.GetInstanceID());
         return;
     }
-    _ignored.insert(key);
+    if (_ignored.insert(key).second) {
+        a._ignoring.push_back(b.GetInstanceID());
+        b._ignoring.push_back(a.GetInstanceID());
+    }
+    if (ra && ra->_swarm >= 0) _swarm->AddIgnore(ra->_swarm, b.GetInstanceID());
+    if (rb && rb->_swarm >= 0) _swarm->AddIgnore(rb->_swarm, a.GetInstanceID());
     // Drop the pair from the broadphase now so contact response stops at once, not at the next overlap test.
     if (a._collisionObject && b._collisionObject && a._collisionObject->getBroadphaseHandle() &&
         b._collisionObject->getBroadphaseHandle())
@@ -135,10 +165,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 bool PhysicsWorld::IsIgnoring(const Collider& a, const Collider& b) const { return _ignored.count(PairKey(a, b)) != 0; }
 
 void PhysicsWorld::ColliderDestroyed(Collider& c) {
-    // Forget every ignore that names it; ids are never reused, so this only keeps the set small.
-    if (_ignored.empty()) return;
-    auto id = static_cast<std::uint32_t>(c.GetInstanceID());
-    std::erase_if(_ignored, [id](std::uint64_t k) { return static_cast<std::uint32_t>(k >> 32) == id || static_cast<std::uint32_t>(k) == id; });
+    // Forget every ignore that names it; ids are never reused, so this only keeps the set small. Each
+    // collider lists its own, so a clone's death costs its few ignores, not a walk over everyone's.
+    for (int other : c._ignoring) _ignored.erase(PairKey(c.GetInstanceID(), other));
+    c._ignoring.clear();
 }
 
 // ---- registration ----------------------------------------------------------------------------------
@@ -209,18 +239,22 @@ void PhysicsWorld::AddCollider(Collider& c) {
         Log::Warning("object \"" + c.gameObject().name() + "\": a Rigidbody takes one collider; the extra one is static");
         rb = nullptr;
     }
-    BuildShape(c);
     c._inWorld = true;
     c._slot = static_cast<int>(_colliders.size());
     _colliders.push_back(&c);
     if (rb) {
+        // The body decides which solver takes it; Bullet's shape is built only when Bullet does.
         c._body = rb;
         rb->_collider = &c;
-        if (rb->_inWorld) AttachShapeToBody(*rb);
+        c._appliedScale = c.transform().lossyScale();
+        if (rb->_inWorld) PlaceBody(*rb);
         else AddBody(*rb);
         return;
     }
+    BuildShape(c);
     c._body = nullptr;
+    c._staticSlot = static_cast<int>(_statics.size());
+    _statics.push_back(&c);
     c._static = std::make_unique<btCollisionObject>();
     c._collisionObject = c._static.get();
     c._static->setUserPointer(&c);
@@ -233,6 +267,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c._appliedLayer = layer;
     _world->addCollisionObject(c._static.get(), static_cast<int>(Layers::Bit(layer)),
                                static_cast<int>(_layerMasks[static_cast<size_t>(layer)]));
+    _level->Sync(c);
     c.transform().ClearMovedSinceSync();
 }
 
@@ -245,11 +280,19 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     _colliders.pop_back();
     c._slot = -1;
     c._inWorld = false;
+    _level->Remove(c);
     if (Rigidbody* rb = c._body) {
         rb->_collider = nullptr;
         c._body = nullptr;
         c._collisionObject = nullptr;
-        if (rb->_inWorld) {
+        if (rb->_swarm >= 0) {
+            // The body goes on touching nothing; switched on again, what it is inside is a new entry.
+            SwarmSolver::Link& k = _swarm->link[static_cast<size_t>(rb->_swarm)];
+            k.collider = nullptr;
+            k.colliderId = 0;
+            _swarm->ForgetTouches(rb->_swarm);
+        } else if (rb->_inWorld && rb->_rb) {
+            _bulletBodiesChanged = true;
             // The body goes on without contacts. It stays in Bullet: taking a body out and back in is a
             // linear search there, and a killed projectile is destroyed at the end of the frame anyway.
             btRigidBody* body = rb->_rb;
@@ -266,6 +309,11 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         _world->removeCollisionObject(c._static.get());
         c._static.reset();
         c._collisionObject = nullptr;
+        auto at = static_cast<size_t>(c._staticSlot);
+        _statics[at] = _statics.back();
+        _statics[at]->_staticSlot = static_cast<int>(at);
+        _statics.pop_back();
+        c._staticSlot = -1;
     }
     c._wrapper.reset();
     c._shape.reset();
@@ -279,26 +327,133 @@ void PhysicsWorld::RefreshCollider(Collider& c) {
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb._inWorld) return;
-    btRigidBody::btRigidBodyConstructionInfo info(rb._mass, nullptr, &Placeholder());
-    rb._rb = _bodyStore->Make(info);
-    rb._rb->setWorldTransform(ToBt(rb.transform().position(), rb.transform().rotation()));
-    rb._rb->setInterpolationWorldTransform(rb._rb->getWorldTransform());
+    rb._world = this;
     rb._inWorld = true;
     rb._slot = static_cast<int>(_bodies.size());
     _bodies.push_back(&rb);
     // The collider on this object becomes the body's shape: one already in the world as a static one, or
-    // one about to join (its own enable handler comes later in the same activation). Taking it now adds
-    // the body to Bullet once; removing a body again is a linear search there.
+    // one about to join (its own enable handler comes later in the same activation). Taking it now places
+    // the body once; removing a body from Bullet again is a linear search there.
     if (!rb._collider)
         if (auto* c = rb.gameObject().GetComponent<Collider>(); c && c->isActiveAndEnabled() && !c->_body) {
             if (c->_inWorld) RemoveCollider(*c);
             rb._collider = nullptr;
-            AddCollider(*c);  // attaches and calls AttachShapeToBody
+            AddCollider(*c);  // attaches and places the body
             rb.transform().ClearMovedSinceSync();
             return;
         }
-    AttachShapeToBody(rb);
+    PlaceBody(rb);
     rb.transform().ClearMovedSinceSync();
+}
+
+bool PhysicsWorld::SwarmEligible(const Rigidbody& rb) const {
+    if (!_swarmOn) return false;
+    if (rb._isKinematic) return false;
+    const Collider* c = rb._collider;
+    if (!c) return rb._swarm >= 0;  // touching nothing, it stays where it is
+    if ((rb._constraints & FreezeRotation) != FreezeRotation) return false;
+    if (!dynamic_cast<const SphereCollider*>(c)) return false;
+    int layer = rb.gameObject().layer();
+    std::uint32_t mask = _layerMasks[static_cast<size_t>(layer)];
+    return !(mask & Layers::Bit(layer)) && !(mask & _bulletDynamicLayers);
+}
+
+void PhysicsWorld::PlaceBody(Rigidbody& rb) {
+    Collider* c = rb._collider;
+    if (SwarmEligible(rb)) {
+        if (rb._swarm >= 0) {
+            RefreshSwarm(rb);
+            return;
+        }
+        Vec3 v(0), w(0);
+        std::vector<int> touches;
+        if (btRigidBody* body = rb._rb) {
+            // From Bullet: its motion, its touches of the last step, and out of Bullet.
+            v = FromBt(body->getLinearVelocity());
+            w = FromBt(body->getAngularVelocity());
+            if (c)
+                for (const TouchingPair& p : _touching)
+                    if (p.a == c || p.b == c) touches.push_back((p.a == c ? p.b : p.a)->GetInstanceID());
+            if (body->isInWorld()) _world->removeRigidBody(body);
+            _bodyStore->Release(body);
+            rb._rb = nullptr;
+            _bulletBodiesChanged = true;
+            if (c) {
+                c->_collisionObject = nullptr;
+                c->_wrapper.reset();
+                c->_shape.reset();
+            }
+        }
+        JoinSwarm(rb, v, w);
+        if (!touches.empty()) _swarm->SetTouches(rb._swarm, touches);
+        return;
+    }
+    Vec3 v(0), w(0);
+    if (rb._swarm >= 0) {
+        // From the swarm: its motion, and its touches become Bullet's last-step pairs.
+        auto s = static_cast<size_t>(rb._swarm);
+        v = _swarm->velocity[s];
+        w = _swarm->link[s].angular;
+        if (c)
+            for (int id : _swarm->Touches(rb._swarm)) _previous.Insert(PairKey(c->GetInstanceID(), id));
+        _swarm->Remove(rb._swarm);
+    }
+    if (!rb._rb) {
+        btRigidBody::btRigidBodyConstructionInfo info(rb._mass, nullptr, &Placeholder());
+        rb._rb = _bodyStore->Make(info);
+        rb._rb->setWorldTransform(ToBt(rb.transform().position(), rb.transform().rotation()));
+        rb._rb->setInterpolationWorldTransform(rb._rb->getWorldTransform());
+        rb._rb->setLinearVelocity(ToBt(v));
+        rb._rb->setAngularVelocity(ToBt(w));
+    }
+    if (c && !c->_shape) BuildShape(*c);
+    AttachShapeToBody(rb);
+}
+
+void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
+    int slot = _swarm->Add(rb);
+    auto s = static_cast<size_t>(slot);
+    _swarm->position[s] = rb.transform().position();
+    _swarm->velocity[s] = velocity;
+    _swarm->link[s].angular = angular;
+    _swarm->link[s].rotation = rb.transform().rotation();
+    RefreshSwarm(rb);
+    if (Collider* c = rb._collider)
+        for (int other : c->_ignoring)
+            if (_ignored.count(PairKey(c->GetInstanceID(), other))) _swarm->AddIgnore(slot, other);
+}
+
+void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {
+    auto s = static_cast<size_t>(rb._swarm);
+    SwarmSolver::Motion& m = _swarm->motion[s];
+    SwarmSolver::Link& k = _swarm->link[s];
+    std::uint32_t f = rb._constraints;
+    m.linear = Vec3(f & FreezePositionX ? 0 : 1, f & FreezePositionY ? 0 : 1, f & FreezePositionZ ? 0 : 1);
+    k.angularFactor = Vec3(f & FreezeRotationX ? 0 : 1, f & FreezeRotationY ? 0 : 1, f & FreezeRotationZ ? 0 : 1);
+    m.drag = rb._drag;
+    k.angularDrag = rb._angularDrag;
+    int layer = rb.gameObject().layer();
+    m.layer = static_cast<std::uint8_t>(layer);
+    std::uint8_t flags = m.flags & SwarmSolver::kDriven;
+    if (rb._useGravity) flags |= SwarmSolver::kGravity;
+    if (rb._collisionDetection == CollisionDetection::Continuous) flags |= SwarmSolver::kContinuous;
+    if ((f & FreezeRotation) != FreezeRotation) flags |= SwarmSolver::kTurns;
+    Collider* c = rb._collider;
+    k.collider = c;
+    if (c) {
+        if (c->_isTrigger) flags |= SwarmSolver::kTrigger;
+        k.colliderId = c->GetInstanceID();
+        k.friction = c->_friction;
+        k.bounciness = c->_bounciness;
+        c->_appliedLayer = layer;
+        c->_collisionObject = nullptr;
+        Transform& t = rb.transform();
+        c->_appliedScale = t.lossyScale();
+        Vec3 scale = glm::abs(c->_appliedScale);
+        _swarm->radius[s] = std::abs(static_cast<const SphereCollider*>(c)->radius()) * std::max({scale.x, scale.y, scale.z});
+        _swarm->offset[s] = t.rotation() * (c->_center * scale);
+    }
+    m.flags = flags;
 }
 
 void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
@@ -313,7 +468,7 @@ void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
         c->_collisionObject = body;
         ApplyFlags(*c);
     }
-    RefreshBody(rb);
+    RefreshBullet(rb);
     int layer = rb.gameObject().layer();
     if (c) {
         c->_appliedLayer = layer;
@@ -321,9 +476,33 @@ void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
     } else {
         _world->addRigidBody(body, 0, 0);  // moves, touches nothing
     }
+    if (c) SyncLevel(*c);
+    _bulletBodiesChanged = true;
+}
+
+// A kinematic body's collider is part of the level the swarm meets; a dynamic one's is not.
+void PhysicsWorld::SyncLevel(Collider& c) {
+    Rigidbody* rb = c._body;
+    if (!rb || (rb->_isKinematic && rb->_rb)) _level->Sync(c);
+    else _level->Remove(c);
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& rb) {
+    if (!rb._inWorld) return;
+    if (SwarmEligible(rb) != (rb._swarm >= 0)) {
+        PlaceBody(rb);
+        return;
+    }
+    if (rb._swarm >= 0) {
+        RefreshSwarm(rb);
+        return;
+    }
+    RefreshBullet(rb);
+    if (rb._collider) SyncLevel(*rb._collider);
+    _bulletBodiesChanged = true;
+}
+
+void PhysicsWorld::RefreshBullet(Rigidbody& rb) {
     btRigidBody* body = rb._rb;
     if (!body) return;
     btCollisionShape* shape = body->getCollisionShape();
@@ -368,26 +547,59 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!rb._inWorld) return;
     Collider* c = rb._collider;
     if (c) RemoveCollider(*c);  // detaches it from the body
-    _world->removeRigidBody(rb._rb);
+    if (rb._swarm >= 0) {
+        _swarm->Remove(rb._swarm);
+    } else if (rb._rb) {
+        _world->removeRigidBody(rb._rb);
+        _bodyStore->Release(rb._rb);
+        rb._rb = nullptr;
+        _bulletBodiesChanged = true;
+    }
     auto slot = static_cast<size_t>(rb._slot);
     _bodies[slot] = _bodies.back();
     _bodies[slot]->_slot = static_cast<int>(slot);
     _bodies.pop_back();
     rb._slot = -1;
     rb._inWorld = false;
-    _bodyStore->Release(rb._rb);
-    rb._rb = nullptr;
     // Without its body the collider stays in physics as a static one.
     if (c && c->isActiveAndEnabled() && !c->gameObject().destroyed()) AddCollider(*c);
 }
 
 // ---- the step --------------------------------------------------------------------------------------
 
+// Collects every trigger a convex shape passes on a straight move, for bodies moved by tweens.
+namespace {
+struct AllTriggersSweep : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<const btCollisionObject*> hits;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        return ConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        if (std::find(hits.begin(), hits.end(), r.m_hitCollisionObject) == hits.end()) hits.push_back(r.m_hitCollisionObject);
+        return 1;  // keep looking: we want every trigger on the way, not the nearest
+    }
+};
+}  // namespace
+
+void PhysicsWorld::UpdateBulletLayers() {
+    _bulletBodiesChanged = false;
+    std::uint32_t layers = 0;
+    for (Rigidbody* rb : _bodies)
+        if (rb->_rb && !rb->_isKinematic && rb->_collider) layers |= Layers::Bit(rb->gameObject().layer());
+    if (layers != _bulletDynamicLayers) _recheckPaths = true;
+    _bulletDynamicLayers = layers;
+}
+
 void PhysicsWorld::SyncIn(long frame, float dt) {
-    for (Collider* c : _colliders) {
-        if (c->_body) continue;  // with its body, below
+    for (Collider* c : _statics) {
         Transform& t = c->transform();
-        if (c->_appliedLayer != c->gameObject().layer()) ApplyFilter(*c);
+        if (c->_appliedLayer != c->gameObject().layer()) {
+            ApplyFilter(*c);
+            _level->Sync(*c);
+        }
         if (!t.movedSinceSync()) continue;
         if (ScaleChanged(t.lossyScale(), c->_appliedScale)) {
             btCollisionShape* outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
@@ -397,13 +609,78 @@ void PhysicsWorld::SyncIn(long frame, float dt) {
         }
         c->_static->setWorldTransform(ToBt(t.position(), t.rotation()));
         _world->updateSingleAabb(c->_static.get());
+        _level->Sync(*c);
         t.ClearMovedSinceSync();
     }
-    // One pass over the bodies: written transforms in, then what the step needs of each.
+    if (_bulletBodiesChanged) UpdateBulletLayers();
+    bool recheck = _recheckPaths;
+    _recheckPaths = false;
+    // One pass over the bodies: which solver, written transforms in, then what the step needs of each.
     for (Rigidbody* rb : _bodies) {
-        if (Collider* c = rb->_collider; c && c->_appliedLayer != rb->gameObject().layer()) ApplyFilter(*c);
+        if (Collider* c = rb->_collider; c && c->_appliedLayer != rb->gameObject().layer()) {
+            if (rb->_rb) ApplyFilter(*c);
+            RefreshBody(*rb);  // a new layer may change the solver
+        } else if (recheck && SwarmEligible(*rb) != (rb->_swarm >= 0)) {
+            PlaceBody(*rb);
+        }
+        if (rb->_swarm >= 0) {
+            SyncSwarmIn(*rb, frame);
+            continue;
+        }
         if (rb->transform().movedSinceSync()) SyncBodyIn(*rb, frame);
         PrepareBody(*rb, frame, dt);
+    }
+}
+
+void PhysicsWorld::SyncSwarmIn(Rigidbody& rb, long frame) {
+    auto s = static_cast<size_t>(rb._swarm);
+    SwarmSolver::Motion& m = _swarm->motion[s];
+    m.flags &= static_cast<std::uint8_t>(~SwarmSolver::kDriven);
+    Transform& t = rb.transform();
+    if (t.movedSinceSync()) {
+        Collider* c = rb._collider;
+        Vec3 p = t.position();
+        Quat q = t.rotation();
+        Vec3 offset = _swarm->offset[s];
+        if (c) {
+            Vec3 scale = t.lossyScale();
+            if (ScaleChanged(scale, c->_appliedScale)) {
+                // A sphere's new size is one number: no shape to rebuild, and its touches stay.
+                c->_appliedScale = scale;
+                Vec3 a = glm::abs(scale);
+                _swarm->radius[s] = std::abs(static_cast<const SphereCollider*>(c)->radius()) * std::max({a.x, a.y, a.z});
+            }
+            offset = q * (c->_center * glm::abs(c->_appliedScale));
+        }
+        if (t.sweepOnSync()) {
+            rb._drivenFrame = frame;
+            if (c) SweepSwarm(rb, _swarm->position[s] + _swarm->offset[s], p + offset);
+        }
+        _swarm->position[s] = p;
+        _swarm->offset[s] = offset;
+        _swarm->link[s].rotation = q;
+        t.ClearMovedSinceSync();
+    }
+    if (rb._drivenFrame == frame) {
+        m.flags |= SwarmSolver::kDriven;
+        rb._drivenVelocity = _swarm->velocity[s];
+    }
+}
+
+void PhysicsWorld::SweepSwarm(Rigidbody& rb, Vec3 from, Vec3 to) {
+    if (glm::length(to - from) < 1e-6f) return;
+    Collider& c = *rb._collider;
+    btSphereShape sphere(_swarm->radius[static_cast<size_t>(rb._swarm)]);
+    AllTriggersSweep cb;
+    int layer = c.gameObject().layer();
+    cb.m_collisionFilterGroup = static_cast<int>(Layers::Bit(layer));
+    cb.m_collisionFilterMask = static_cast<int>(_layerMasks[static_cast<size_t>(layer)]);
+    _world->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ToBt(from)),
+                            btTransform(btQuaternion::getIdentity(), ToBt(to)), cb);
+    for (const btCollisionObject* o : cb.hits) {
+        Collider* other = ColliderOf(o);
+        if (!other || !PairAllowed(c, *other)) continue;
+        _sweptSwarm.emplace_back(rb._swarm, other);
     }
 }
 
@@ -427,6 +704,7 @@ void PhysicsWorld::SyncBodyIn(Rigidbody& rb, long frame) {
     body->setInterpolationWorldTransform(target);
     body->activate(true);
     _world->updateSingleAabb(body);
+    if (rb._isKinematic && rb._collider) _level->Sync(*rb._collider);
     t.ClearMovedSinceSync();
 }
 
@@ -442,22 +720,7 @@ void PhysicsWorld::PrepareBody(Rigidbody& rb, long frame, float dt) {
     if (rb._angularDrag > 0) body->setAngularVelocity(body->getAngularVelocity() * std::max(0.0f, 1.0f - rb._angularDrag * dt));
 }
 
-// Collects every trigger a convex shape passes on a straight move, for bodies moved by tweens.
-namespace {
-struct AllTriggersSweep : btCollisionWorld::ConvexResultCallback {
-    const btCollisionObject* self = nullptr;
-    std::vector<const btCollisionObject*> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == self || !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
-        return ConvexResultCallback::needsCollision(proxy);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-        if (std::find(hits.begin(), hits.end(), r.m_hitCollisionObject) == hits.end()) hits.push_back(r.m_hitCollisionObject);
-        return 1;  // keep looking: we want every trigger on the way, not the nearest
-    }
-};
-}  // namespace
+
 
 void PhysicsWorld::SweepAgainstTriggers(Rigidbody& rb, const Mat4& from, const Mat4& to) {
     Collider& c = *rb._collider;
@@ -493,10 +756,22 @@ bool PhysicsWorld::PairAllowed(const Collider& a, const Collider& b) const {
     return !IsIgnoring(a, b);
 }
 
+void PhysicsWorld::SyncSwarmOut() {
+    SwarmSolver& w = *_swarm;
+    for (size_t s = 0; s < w.size(); ++s) {
+        const std::uint8_t flags = w.motion[s].flags;
+        if (flags & SwarmSolver::kDriven) continue;  // placed by a tween
+        Transform& t = w.link[s].body->transform();
+        if (flags & SwarmSolver::kTurns) t.SetPositionAndRotation(w.position[s], w.link[s].rotation);
+        else t.SetPosition(w.position[s]);
+        t.ClearMovedSinceSync();
+    }
+}
+
 void PhysicsWorld::SyncOut(long frame) {
     for (Rigidbody* rb : _bodies) {
         btRigidBody* body = rb->_rb;
-        if (rb->_isKinematic || !body->isActive()) continue;
+        if (!body || rb->_isKinematic || !body->isActive()) continue;
         Transform& t = rb->transform();
         if (rb->_drivenFrame == frame) {
             // Placed by a tween: physics neither moves it nor lets gravity build up velocity.
@@ -540,15 +815,22 @@ bool PhysicsWorld::Deliverable(const Collider& a, const Collider& b) const {
     return a._inWorld && b._inWorld && !a.gameObject().destroyed() && !b.gameObject().destroyed() && !IsIgnoring(a, b);
 }
 
-void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, int manifold, bool receiverIsBody0) {
+void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, const TouchingPair& pair, bool receiverIsBody0) {
+    const int manifold = pair.manifold;
     Collision col;
     col.collider = &other;
     col.gameObject = &other.gameObject();
     col.rigidbody = other._body;
-    Vec3 vr = receiver._body && receiver._body->_rb ? FromBt(receiver._body->_rb->getLinearVelocity()) : Vec3(0);
-    Vec3 vo = other._body && other._body->_rb ? FromBt(other._body->_rb->getLinearVelocity()) : Vec3(0);
+    Vec3 vr = receiver._body ? receiver._body->velocity() : Vec3(0);
+    Vec3 vo = other._body ? other._body->velocity() : Vec3(0);
     col.relativeVelocity = vo - vr;
-    if (manifold >= 0) {
+    if (pair.sphere) {
+        // The swarm's normals point from the level towards the sphere.
+        const auto& contacts = _swarm->contacts();
+        float sign = pair.sphere == &receiver ? 1.0f : -1.0f;
+        for (std::uint32_t i = pair.contactStart; i < pair.contactStart + pair.contactCount; ++i)
+            col.contacts.push_back({contacts[i].point, contacts[i].normal * sign, contacts[i].separation});
+    } else if (manifold >= 0) {
         btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(manifold);
         for (int i = 0; i < m->getNumContacts(); ++i) {
             const btManifoldPoint& p = m->getContactPoint(i);
@@ -578,6 +860,12 @@ void PhysicsWorld::DeliverEvents() {
         if (!_previous.Contains(p.key)) entered.push_back(p);
     }
     std::swap(_previous, _current);
+    for (const SwarmEntry& e : _swarm->entered()) {
+        Collider* a = e.self;
+        Collider* b = e.other;
+        if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
+        entered.push_back({PairKey(*a, *b), a, b, -1, e.self, e.contactStart, e.contactCount});
+    }
     std::sort(entered.begin(), entered.end(), [](const TouchingPair& x, const TouchingPair& y) {
         return x.key != y.key ? x.key < y.key : x.manifold > y.manifold;
     });
@@ -604,7 +892,7 @@ void PhysicsWorld::DeliverEvents() {
                     const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(p.manifold);
                     selfIsBody0 = ColliderOf(m->getBody0()) == &self;
                 }
-                DeliverCollision(self, other, p.manifold, selfIsBody0);
+                DeliverCollision(self, other, p, selfIsBody0);
             }
         }
     }
@@ -614,7 +902,19 @@ void PhysicsWorld::Step(float dt, long frame) {
     _frame = frame;
     SyncIn(frame, dt);
     _world->stepSimulation(dt, 0);
+    _level->Prepare();
+    std::stable_sort(_sweptSwarm.begin(), _sweptSwarm.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    SwarmSolver::StepInput in;
+    in.dt = dt;
+    in.gravity = _gravity;
+    in.masks = &_layerMasks;
+    in.ignored = &_ignored;
+    in.swept = &_sweptSwarm;
+    _swarm->Step(in, *_level);
+    _sweptSwarm.clear();
     SyncOut(frame);
+    SyncSwarmOut();
     CollectTouchingPairs();
     DeliverEvents();
 }
@@ -659,6 +959,19 @@ bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, std::uint32_t layerMa
     NearestRay cb(from, to, layerMask, hitTriggers);
     cb.levelOnly = levelOnly;
     _world->rayTest(from, to, cb);
+    // The swarm's spheres move under physics: a level-only cast passes through them.
+    int slot = -1;
+    float distance = 0;
+    float reach = cb.hasHit() ? cb.m_closestHitFraction * length : length;
+    if (!levelOnly && _swarm->Raycast(ray.origin, dir, reach, layerMask, hitTriggers, slot, distance)) {
+        auto s = static_cast<size_t>(slot);
+        hit.collider = _swarm->link[s].collider;
+        hit.gameObject = &hit.collider->gameObject();
+        hit.point = ray.origin + dir * distance;
+        hit.normal = glm::normalize(hit.point - (_swarm->position[s] + _swarm->offset[s]));
+        hit.distance = distance;
+        return true;
+    }
     if (!cb.hasHit()) return false;
     hit.collider = ColliderOf(cb.m_collisionObject);
     hit.gameObject = &hit.collider->gameObject();

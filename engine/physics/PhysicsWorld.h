@@ -6,6 +6,13 @@
 // back, and the trigger-enter and collision-enter events of the step are delivered in a fixed order
 // (by the colliders' creation order). An event whose collider was disabled, whose object was destroyed,
 // or whose pair was told to ignore each other earlier in the same delivery is dropped.
+//
+// Two solvers share the step. The swarm (SwarmSolver) takes every body that can only ever meet the
+// level: a dynamic body shaped by a sphere collider, with all rotation frozen, on a layer that ignores
+// itself and collides with no layer that holds a body Bullet moves. It meets the static colliders and the
+// kinematic bodies (LevelGeometry mirrors them) and never another body. Bullet keeps everything else.
+// A body moves between the two when a setting, its collider or its layer changes, keeping its motion and
+// its touches.
 #include <array>
 #include <map>
 #include <cstdint>
@@ -30,6 +37,8 @@ class btSequentialImpulseConstraintSolver;
 namespace engine {
 
 class BodyStore;
+class LevelGeometry;
+class SwarmSolver;
 
 class Collider;
 class Rigidbody;
@@ -71,7 +80,17 @@ public:
     /// Colliders taking part now.
     size_t colliderCount() const { return _colliders.size(); }
     size_t bodyCount() const { return _bodies.size(); }
+    /// Bodies the swarm solver steps (the rest are Bullet's).
+    size_t swarmBodyCount() const;
+    /// Whether the swarm solver steps this body (see the eligibility rule above).
+    bool OnSwarmPath(const Rigidbody& rb) const;
+    /// With the swarm's path off, Bullet steps every body (benchmarks compare the two solvers). Bodies move
+    /// over at the next step.
+    void SetSwarmPath(bool on);
+    /// Bytes held by the swarm solver and its level (not Bullet's): O(bodies + level items).
+    size_t swarmMemoryBytes() const;
     btDiscreteDynamicsWorld& bullet() { return *_world; }
+    SwarmSolver& swarm() { return *_swarm; }
 
     // Called by colliders and bodies as they come and go.
     void AddCollider(Collider& c);
@@ -81,7 +100,8 @@ public:
     void RefreshCollider(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
-    /// Re-reads a body's mass, gravity, constraints and collision-detection settings.
+    /// Re-reads a body's mass, gravity, drag, constraints and collision-detection settings; moves it to
+    /// the other solver when it no longer fits its own (O(1) for the swarm, Bullet's add or remove else).
     void RefreshBody(Rigidbody& rb);
 
 private:
@@ -90,7 +110,9 @@ private:
         std::uint64_t key;
         Collider* a;  // the one created first
         Collider* b;
-        int manifold;  // index of Bullet's manifold, or -1 for a pair found by a sweep
+        int manifold;  // index of Bullet's manifold, or -1 for a pair found by a sweep or by the swarm
+        const Collider* sphere = nullptr;  // the swarm's side of a swarm pair
+        std::uint32_t contactStart = 0, contactCount = 0;  // its contacts in the swarm solver
     };
 
     static std::uint64_t PairKey(const Collider& a, const Collider& b);
@@ -98,7 +120,17 @@ private:
     bool Cast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit, bool hitTriggers, bool levelOnly) const;
     std::shared_ptr<btCollisionShape> SharedSphere(float radius, float scale);
     void BuildShape(Collider& c);
+    void PlaceBody(Rigidbody& rb);
     void AttachShapeToBody(Rigidbody& rb);
+    void RefreshBullet(Rigidbody& rb);
+    bool SwarmEligible(const Rigidbody& rb) const;
+    void JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular);
+    void RefreshSwarm(Rigidbody& rb);
+    void SyncSwarmIn(Rigidbody& rb, long frame);
+    void SweepSwarm(Rigidbody& rb, Vec3 from, Vec3 to);
+    void SyncSwarmOut();
+    void UpdateBulletLayers();
+    void SyncLevel(Collider& c);
     void ApplyFilter(Collider& c);
     void ApplyFlags(Collider& c);
     void SyncIn(long frame, float dt);
@@ -109,7 +141,7 @@ private:
     void CollectTouchingPairs();
     void DeliverEvents();
     bool Deliverable(const Collider& a, const Collider& b) const;
-    void DeliverCollision(Collider& receiver, Collider& other, int manifold, bool receiverIsBody0);
+    void DeliverCollision(Collider& receiver, Collider& other, const TouchingPair& pair, bool receiverIsBody0);
     bool PairAllowed(const Collider& a, const Collider& b) const;
 
     std::unique_ptr<BodyStore> _bodyStore;  // first in, last out: bodies live in it
@@ -126,6 +158,14 @@ private:
     std::unordered_set<std::uint64_t> _ignored;
 
     std::vector<Collider*> _colliders;  // in world, static or shaping a body
+    std::vector<Collider*> _statics;    // in world, static
+    std::unique_ptr<LevelGeometry> _level;
+    std::unique_ptr<SwarmSolver> _swarm;
+    std::vector<std::pair<int, Collider*>> _sweptSwarm;  // triggers found by this step's sweeps of swarm bodies
+    std::uint32_t _bulletDynamicLayers = 0;  // layers holding a collider on a body Bullet moves
+    bool _bulletBodiesChanged = false;
+    bool _recheckPaths = false;
+    bool _swarmOn = true;
     std::vector<Rigidbody*> _bodies;    // in world
 
     std::vector<TouchingPair> _touching;    // this step

@@ -80,7 +80,7 @@ public:
     void SetIsKinematic(bool on);
     float mass() const { return _mass; }
     float drag() const { return _drag; }
-    void SetDrag(float d) { _drag = d; }
+    void SetDrag(float d);
     CollisionDetection collisionDetection() const { return _collisionDetection; }
     void SetCollisionDetection(CollisionDetection mode);
 
@@ -107,6 +107,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
+    friend class SwarmSolver;
 
     void ApplyConstraints();
 
@@ -120,7 +121,9 @@ private:
     std::uint32_t _constraints = 0;
 
     Collider* _collider = nullptr;
-    btRigidBody* _rb = nullptr;  // the world's (its body store), while in the world
+    btRigidBody* _rb = nullptr;  // the world's (its body store), while Bullet steps it
+    int _swarm = -1;             // its slot in the world's swarm solver, while that steps it
+    PhysicsWorld* _world = nullptr;  // the world it is in
     bool _inWorld = false;
     long _drivenFrame = -2;  // last frame whose step found it placed by a continuous move (a tween)
     Vec3 _drivenVelocity{0};

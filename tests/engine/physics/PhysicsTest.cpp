@@ -1,5 +1,6 @@
-// Physics over Bullet: entries and contacts in a real world, queries, ignores, and the rules that keep
-// fast small bodies from slipping through pieces.
+// Physics in a real world: entries and contacts, queries, ignores, and the rules that keep fast small
+// bodies from slipping through pieces. Each test runs twice: with its balls stepped by Bullet, and with
+// them on the swarm's path (a layer that ignores itself, rotation frozen), which must behave the same.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,13 +37,19 @@ public:
     void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
 };
 
-struct PhysicsTest : ::testing::Test {
+constexpr int kSwarmLayer = 8;
+
+struct PhysicsTest : ::testing::TestWithParam<bool> {
     test::TestEngine eng;
     std::vector<std::string> events;
     PhysicsTest() {
         EventLog::sink = &events;
         EventLog::collisions.clear();
+        if (swarm()) eng->physics().SetLayerCollision(kSwarmLayer, kSwarmLayer, false);
     }
+    bool swarm() const { return GetParam(); }
+    // The frozen rotation a ball keeps on the swarm's path whatever else a test freezes.
+    std::uint32_t keep() const { return swarm() ? FreezeRotation : ConstraintsNone; }
     ~PhysicsTest() override { EventLog::sink = nullptr; }
 
     Object& Box(const std::string& name, Vec3 pos, Vec3 size, bool trigger, int layer = 0) {
@@ -58,14 +65,17 @@ struct PhysicsTest : ::testing::Test {
     // A projectile-sized ball flying along +Z without gravity.
     Object& Ball(const std::string& name, Vec3 pos, Vec3 velocity, bool continuous = false) {
         Object& o = eng.scene().CreateObject(name);
+        if (swarm()) o.SetLayer(kSwarmLayer);
         o.transform.SetPosition(pos);
         auto* s = o.AddComponent<SphereCollider>();
         s->SetRadius(0.2f);
         auto* rb = o.AddComponent<Rigidbody>();
         rb->SetUseGravity(false);
+        rb->SetConstraints(keep());
         if (continuous) rb->SetCollisionDetection(CollisionDetection::Continuous);
         rb->SetVelocity(velocity);
         o.AddComponent<EventLog>();
+        EXPECT_EQ(eng->physics().OnSwarmPath(*rb), swarm()) << name;
         return o;
     }
     long Count(const std::string& e) const { return std::count(events.begin(), events.end(), e); }
@@ -75,7 +85,7 @@ struct PhysicsTest : ::testing::Test {
 
 // The content rule (docs/physics.md): triggers at least 0.5 deep along the travel, solid walls at least
 // 0.1 thick with continuous collision on projectiles. Twice the fastest flight is 12 units/s.
-TEST_F(PhysicsTest, FastBallsNeverSlipThroughTheThinnestPiecesTheRuleAllows) {
+TEST_P(PhysicsTest, FastBallsNeverSlipThroughTheThinnestPiecesTheRuleAllows) {
     const float speed = 12.0f;
     for (float start : {-3.0f, -3.07f, -3.13f, -3.19f}) {  // several phases of the crossing against the step
         SCOPED_TRACE(start);
@@ -97,7 +107,7 @@ TEST_F(PhysicsTest, FastBallsNeverSlipThroughTheThinnestPiecesTheRuleAllows) {
     }
 }
 
-TEST_F(PhysicsTest, ATweenDrivenMoveIsSweptAcrossTriggersAndGravityDoesNotBuildUp) {
+TEST_P(PhysicsTest, ATweenDrivenMoveIsSweptAcrossTriggersAndGravityDoesNotBuildUp) {
     Box("Thin", {0, 0, 3}, {2, 2, 0.05f}, true);
     Object& ball = Ball("Ball", {0, 0, 0}, {0, 0, 0});
     ball.GetComponent<Rigidbody>()->SetUseGravity(true);
@@ -119,7 +129,7 @@ TEST_F(PhysicsTest, ATweenDrivenMoveIsSweptAcrossTriggersAndGravityDoesNotBuildU
     EXPECT_EQ(Count("trigger:Other<-Ball"), 0);
 }
 
-TEST_F(PhysicsTest, AnEntryIsReportedOncePerEntryAndLeavingAndComingBackIsANewOne) {
+TEST_P(PhysicsTest, AnEntryIsReportedOncePerEntryAndLeavingAndComingBackIsANewOne) {
     Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
     Object& ball = Ball("Ball", {0, 0, -5}, {0, 0, 0});
     eng.Frames(2);
@@ -137,7 +147,7 @@ TEST_F(PhysicsTest, AnEntryIsReportedOncePerEntryAndLeavingAndComingBackIsANewOn
     EXPECT_EQ(Count("trigger:Zone<-Ball"), 2);
 }
 
-TEST_F(PhysicsTest, ManyEntriesInOneStepComeInCreationOrderAndOnlyOnce) {
+TEST_P(PhysicsTest, ManyEntriesInOneStepComeInCreationOrderAndOnlyOnce) {
     Box("Zone", {0, 0, 0}, {20, 2, 2}, true);
     std::vector<Object*> balls;
     for (int i = 0; i < 40; ++i) balls.push_back(&Ball(std::to_string(i), {9.0f - 0.45f * static_cast<float>(i), 0, -5}, {0, 0, 0}));
@@ -160,9 +170,10 @@ TEST_F(PhysicsTest, ManyEntriesInOneStepComeInCreationOrderAndOnlyOnce) {
 }
 
 // Spheres on boxes use their own contact test; it must hold a ball up whichever was made first.
-TEST_F(PhysicsTest, ABallRestsOnABoxFloorWhicheverWasMadeFirst) {
+TEST_P(PhysicsTest, ABallRestsOnABoxFloorWhicheverWasMadeFirst) {
     for (bool floorFirst : {true, false}) {
         test::TestEngine fresh;
+        if (swarm()) fresh->physics().SetLayerCollision(kSwarmLayer, kSwarmLayer, false);
         auto floor = [&] {
             Object& f = fresh.scene().CreateObject("Floor");
             f.transform.SetPosition({0, -0.5f, 0});
@@ -170,16 +181,17 @@ TEST_F(PhysicsTest, ABallRestsOnABoxFloorWhicheverWasMadeFirst) {
         };
         if (floorFirst) floor();
         Object& ball = fresh.scene().CreateObject("Ball");
+        if (swarm()) ball.SetLayer(kSwarmLayer);
         ball.transform.SetPosition({0, 1, 0});
         ball.AddComponent<SphereCollider>()->SetRadius(0.25f);
-        ball.AddComponent<Rigidbody>();
+        ball.AddComponent<Rigidbody>()->SetConstraints(keep());
         if (!floorFirst) floor();
         fresh.Frames(100);
         EXPECT_NEAR(ball.transform.position().y, 0.25f, 0.02f) << (floorFirst ? "floor first" : "ball first");
     }
 }
 
-TEST_F(PhysicsTest, AnIgnoredPairGetsNoEventWhileOtherPairsDo) {
+TEST_P(PhysicsTest, AnIgnoredPairGetsNoEventWhileOtherPairsDo) {
     Object& a = Box("A", {0, 0, 2}, {2, 2, 1}, true);
     Box("B", {0, 0, 4}, {2, 2, 1}, true);
     Object& ball = Ball("Ball", {0, 0, 0}, {0, 0, 5});
@@ -196,7 +208,7 @@ TEST_F(PhysicsTest, AnIgnoredPairGetsNoEventWhileOtherPairsDo) {
     EXPECT_GT(ball.transform.position().z, 9.0f);
 }
 
-TEST_F(PhysicsTest, EventsOfADisabledColliderQueuedInTheSameStepAreDropped) {
+TEST_P(PhysicsTest, EventsOfADisabledColliderQueuedInTheSameStepAreDropped) {
     // Two triggers the ball enters in the same step; the first (created first) switches the ball's collider off.
     Object& kill = Box("Kill", {0, 0, 0}, {2, 2, 2}, true);
     kill.AddComponent<DisableOnEnter>();
@@ -210,7 +222,7 @@ TEST_F(PhysicsTest, EventsOfADisabledColliderQueuedInTheSameStepAreDropped) {
     EXPECT_EQ(Count("trigger:Ball<-Kill"), 0) << "the ball's own side of the event is dropped too";
 }
 
-TEST_F(PhysicsTest, RaycastFindsTheNearestHitOnTheMaskAndSkipsMaskedOutLayers) {
+TEST_P(PhysicsTest, RaycastFindsTheNearestHitOnTheMaskAndSkipsMaskedOutLayers) {
     Box("Near", {0, 0, 3}, {2, 2, 1}, true, 9);
     Box("Mid", {0, 0, 6}, {2, 2, 1}, false, 0);
     Box("Far", {0, 0, 9}, {2, 2, 1}, false, 0);
@@ -244,7 +256,7 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitOnTheMaskAndSkipsMaskedOutLayers) {
 }
 
 // Shadows land on the level: a moving body on the way is passed through, a kinematic piece is not.
-TEST_F(PhysicsTest, LevelRaysPassThroughMovingBodiesAndStopAtPiecesAndFloors) {
+TEST_P(PhysicsTest, LevelRaysPassThroughMovingBodiesAndStopAtPiecesAndFloors) {
     Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false);
     Box("Zone", {0, 3, 0}, {2, 1, 2}, true);
     Object& ball = Ball("Ball", {0, 1, 0}, {0, 0, 0});
@@ -262,7 +274,7 @@ TEST_F(PhysicsTest, LevelRaysPassThroughMovingBodiesAndStopAtPiecesAndFloors) {
     EXPECT_EQ(hit.gameObject, &ball);
 }
 
-TEST_F(PhysicsTest, ContactsPointFromTheOtherColliderTowardsTheReceiver) {
+TEST_P(PhysicsTest, ContactsPointFromTheOtherColliderTowardsTheReceiver) {
     Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false);
     Object& ball = Ball("Ball", {0, 1, 0}, {0, 0, 0});
     ball.GetComponent<Rigidbody>()->SetUseGravity(true);
@@ -277,15 +289,15 @@ TEST_F(PhysicsTest, ContactsPointFromTheOtherColliderTowardsTheReceiver) {
     EXPECT_NEAR(ball.transform.position().y, 0.2f, 0.02f) << "resting on the floor";
 }
 
-TEST_F(PhysicsTest, ConstraintsAreReplacedAsAWholeAndInactiveObjectsLeaveTheWorld) {
+TEST_P(PhysicsTest, ConstraintsAreReplacedAsAWholeAndInactiveObjectsLeaveTheWorld) {
     Object& ball = Ball("Ball", {0, 5, 0}, {1, 0, 0});
     auto* rb = ball.GetComponent<Rigidbody>();
     rb->SetUseGravity(true);
-    rb->SetConstraints(FreezePositionX | FreezePositionY);
+    rb->SetConstraints(FreezePositionX | FreezePositionY | keep());
     eng.Frames(30);
     EXPECT_FLOAT_EQ(ball.transform.position().x, 0.0f);
     EXPECT_FLOAT_EQ(ball.transform.position().y, 5.0f);
-    rb->SetConstraints(FreezePositionY);  // X is free again
+    rb->SetConstraints(FreezePositionY | keep());  // X is free again
     rb->SetVelocity({1, 0, 0});
     eng.Frames(30);
     EXPECT_GT(ball.transform.position().x, 0.4f);
@@ -304,7 +316,7 @@ TEST_F(PhysicsTest, ConstraintsAreReplacedAsAWholeAndInactiveObjectsLeaveTheWorl
     EXPECT_EQ(Count("trigger:Zone<-Ball"), 1) << "switching on inside a body is an entry";
 }
 
-TEST_F(PhysicsTest, LayerMatrixComesFromTheScenesDataAndKeepsProjectilesApart) {
+TEST_P(PhysicsTest, LayerMatrixComesFromTheScenesDataAndKeepsProjectilesApart) {
     eng.content().Write("scenes/Physics.json", R"({
       "name": "Physics",
       "objects": [
@@ -335,20 +347,24 @@ TEST_F(PhysicsTest, LayerMatrixComesFromTheScenesDataAndKeepsProjectilesApart) {
     }
 }
 
-TEST_F(PhysicsTest, MeshCollidersFromDataFilesCollideAsTriangleMeshesOrConvexHulls) {
+TEST_P(PhysicsTest, MeshCollidersFromDataFilesCollideAsTriangleMeshesOrConvexHulls) {
     // A square floor of two triangles, and a tetrahedron-shaped trigger hull above it.
     eng.content().Write("meshes/Floor.json", R"({ "type": "Mesh",
         "vertices": [[-5, 0, -5], [5, 0, -5], [5, 0, 5], [-5, 0, 5]], "triangles": [0, 2, 1, 0, 3, 2] })");
     eng.content().Write("meshes/Spike.json", R"({ "type": "Mesh",
         "vertices": [[-1, 0, -1], [1, 0, -1], [0, 0, 1], [0, 2, 0]], "triangles": [] })");
+    std::string ballJson = swarm() ? R"("layer": 8, "components": [ { "type": "SphereCollider", "radius": 0.2 },
+                                      { "type": "Rigidbody", "constraints": ["FreezeRotation"] } ])"
+                               : R"("components": [ { "type": "SphereCollider", "radius": 0.2 }, { "type": "Rigidbody" } ])";
     eng.content().Write("scenes/Mesh.json", R"({ "name": "Mesh", "objects": [
+        { "name": "Settings", "components": [ { "type": "PhysicsSettings", "ignoreLayerCollisions": [[8, 8]] } ] },
         { "name": "Floor", "components": [ { "type": "MeshCollider", "mesh": "meshes/Floor.json" } ] },
         { "name": "Spike", "position": [0, 2, 0],
           "components": [ { "type": "MeshCollider", "mesh": "meshes/Spike.json", "convex": true, "isTrigger": true } ] },
-        { "name": "Ball", "position": [0, 6, 0],
-          "components": [ { "type": "SphereCollider", "radius": 0.2 }, { "type": "Rigidbody" } ] } ] })");
+        { "name": "Ball", "position": [0, 6, 0], )" + ballJson + " } ] }");
     eng->LoadScene("scenes/Mesh.json");
     Object* ball = eng.scene().FindRoot("Ball");
+    EXPECT_EQ(eng->physics().OnSwarmPath(*ball->GetComponent<Rigidbody>()), swarm());
     ball->AddComponent<EventLog>();
     eng.Frames(150);
     EXPECT_EQ(Count("trigger:Ball<-Spike"), 1);
@@ -364,3 +380,6 @@ TEST_F(PhysicsTest, MeshCollidersFromDataFilesCollideAsTriangleMeshesOrConvexHul
                   std::string::npos) << e.what();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, PhysicsTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Swarm" : "Bullet"; });
