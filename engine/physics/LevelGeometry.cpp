@@ -146,9 +146,11 @@ void LevelGeometry::Build(LevelOwner& o, Collider& c) {
     };
     if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         LevelItem it;
-        it.kind = LevelItem::Box;
+        // Most of a level is boxes square to the world: those skip the rotations.
+        bool square = std::abs(std::abs(rot.w) - 1.0f) < 1e-7f;
+        it.kind = square ? LevelItem::AlignedBox : LevelItem::Box;
         it.p = centre;
-        it.rot = rot;
+        it.rot = square ? Quat(1, 0, 0, 0) : rot;
         it.s = glm::abs(box->size()) * 0.5f * scale;
         glm::mat3 m = glm::mat3_cast(rot);
         Vec3 ext = glm::abs(m[0]) * it.s.x + glm::abs(m[1]) * it.s.y + glm::abs(m[2]) * it.s.z;
@@ -287,6 +289,27 @@ void LevelGeometry::Prepare() {
 
 ShapeContact LevelGeometry::Closest(const LevelItem& it, Vec3 c, float r) const {
     switch (it.kind) {
+        case LevelItem::AlignedBox: {
+            ShapeContact out;
+            Vec3 local = c - it.p;
+            Vec3 q = glm::clamp(local, -it.s, it.s);
+            if (q == local) {
+                Vec3 depth = it.s - glm::abs(local);
+                int axis = depth.x <= depth.y ? (depth.x <= depth.z ? 0 : 2) : (depth.y <= depth.z ? 1 : 2);
+                float sign = local[axis] >= 0 ? 1.0f : -1.0f;
+                out.normal = Vec3(0);
+                out.normal[axis] = sign;
+                q[axis] = sign * it.s[axis];
+                out.gap = -depth[axis] - r;
+            } else {
+                Vec3 d = local - q;
+                float len = std::sqrt(glm::dot(d, d));
+                out.normal = d / len;
+                out.gap = len - r;
+            }
+            out.point = it.p + q;
+            return out;
+        }
         case LevelItem::Box: {
             ShapeContact out;
             Quat inv = glm::conjugate(it.rot);

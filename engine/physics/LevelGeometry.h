@@ -24,7 +24,7 @@ struct ShapeContact {
 };
 
 struct LevelItem {
-    enum Kind : std::uint8_t { Box, Sphere, Capsule, Triangle, Hull };
+    enum Kind : std::uint8_t { AlignedBox, Box, Sphere, Capsule, Triangle, Hull };
     Kind kind = Box;
     int owner = -1;
     Vec3 lo{0}, hi{0};  // world bounds

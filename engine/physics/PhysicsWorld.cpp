@@ -290,6 +290,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             SwarmSolver::Link& k = _swarm->link[static_cast<size_t>(rb->_swarm)];
             k.collider = nullptr;
             k.colliderId = 0;
+            _swarm->motion[static_cast<size_t>(rb->_swarm)].flags &= static_cast<std::uint8_t>(~SwarmSolver::kShaped);
             _swarm->ForgetTouches(rb->_swarm);
         } else if (rb->_inWorld && rb->_rb) {
             _bulletBodiesChanged = true;
@@ -377,7 +378,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& rb) {
             if (body->isInWorld()) _world->removeRigidBody(body);
             _bodyStore->Release(body);
             rb._rb = nullptr;
-            _bulletBodiesChanged = true;
+            LeaveBulletList(rb);
             if (c) {
                 c->_collisionObject = nullptr;
                 c->_wrapper.reset();
@@ -405,9 +406,20 @@ void PhysicsWorld::PlaceBody(Rigidbody& rb) {
         rb._rb->setInterpolationWorldTransform(rb._rb->getWorldTransform());
         rb._rb->setLinearVelocity(ToBt(v));
         rb._rb->setAngularVelocity(ToBt(w));
+        rb._bulletSlot = static_cast<int>(_bullet.size());
+        _bullet.push_back(&rb);
     }
     if (c && !c->_shape) BuildShape(*c);
     AttachShapeToBody(rb);
+}
+
+void PhysicsWorld::LeaveBulletList(Rigidbody& rb) {
+    auto at = static_cast<size_t>(rb._bulletSlot);
+    _bullet[at] = _bullet.back();
+    _bullet[at]->_bulletSlot = static_cast<int>(at);
+    _bullet.pop_back();
+    rb._bulletSlot = -1;
+    _bulletBodiesChanged = true;
 }
 
 void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
@@ -417,6 +429,7 @@ void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
     _swarm->velocity[s] = velocity;
     _swarm->link[s].angular = angular;
     _swarm->link[s].rotation = rb.transform().rotation();
+    _swarm->link[s].drivenFrame = rb._drivenFrame;
     RefreshSwarm(rb);
     if (Collider* c = rb._collider)
         for (int other : c->_ignoring)
@@ -442,9 +455,10 @@ void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {
     k.collider = c;
     if (c) {
         if (c->_isTrigger) flags |= SwarmSolver::kTrigger;
+        flags |= SwarmSolver::kShaped;
         k.colliderId = c->GetInstanceID();
-        k.friction = c->_friction;
-        k.bounciness = c->_bounciness;
+        m.friction = c->_friction;
+        m.bounciness = c->_bounciness;
         c->_appliedLayer = layer;
         c->_collisionObject = nullptr;
         Transform& t = rb.transform();
@@ -553,7 +567,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         _world->removeRigidBody(rb._rb);
         _bodyStore->Release(rb._rb);
         rb._rb = nullptr;
-        _bulletBodiesChanged = true;
+        LeaveBulletList(rb);
     }
     auto slot = static_cast<size_t>(rb._slot);
     _bodies[slot] = _bodies.back();
@@ -587,8 +601,8 @@ struct AllTriggersSweep : btCollisionWorld::ConvexResultCallback {
 void PhysicsWorld::UpdateBulletLayers() {
     _bulletBodiesChanged = false;
     std::uint32_t layers = 0;
-    for (Rigidbody* rb : _bodies)
-        if (rb->_rb && !rb->_isKinematic && rb->_collider) layers |= Layers::Bit(rb->gameObject().layer());
+    for (Rigidbody* rb : _bullet)
+        if (!rb->_isKinematic && rb->_collider) layers |= Layers::Bit(rb->gameObject().layer());
     if (layers != _bulletDynamicLayers) _recheckPaths = true;
     _bulletDynamicLayers = layers;
 }
@@ -613,32 +627,48 @@ void PhysicsWorld::SyncIn(long frame, float dt) {
         t.ClearMovedSinceSync();
     }
     if (_bulletBodiesChanged) UpdateBulletLayers();
-    bool recheck = _recheckPaths;
-    _recheckPaths = false;
-    // One pass over the bodies: which solver, written transforms in, then what the step needs of each.
-    for (Rigidbody* rb : _bodies) {
+    if (_recheckPaths) {
+        _recheckPaths = false;
+        for (Rigidbody* rb : _bodies)
+            if (SwarmEligible(*rb) != (rb->_swarm >= 0)) PlaceBody(*rb);
+    }
+    // The swarm: a new layer may change a body's solver, so those wait for the end of the pass.
+    _relayered.clear();
+    for (size_t s = 0; s < _swarm->size(); ++s) {
+        SwarmSolver::Link& k = _swarm->link[s];
+        if (k.object->layer() != _swarm->motion[s].layer) _relayered.push_back(k.body);
+        SyncSwarmIn(static_cast<int>(s), frame);
+    }
+    // Bullet's bodies: written transforms in, then what the step needs of each.
+    for (size_t i = 0; i < _bullet.size(); ++i) {
+        Rigidbody* rb = _bullet[i];
         if (Collider* c = rb->_collider; c && c->_appliedLayer != rb->gameObject().layer()) {
-            if (rb->_rb) ApplyFilter(*c);
+            ApplyFilter(*c);
             RefreshBody(*rb);  // a new layer may change the solver
-        } else if (recheck && SwarmEligible(*rb) != (rb->_swarm >= 0)) {
-            PlaceBody(*rb);
-        }
-        if (rb->_swarm >= 0) {
-            SyncSwarmIn(*rb, frame);
-            continue;
+            if (rb->_swarm >= 0) {
+                --i;  // it left this list: the body now at i is yet to be seen
+                continue;
+            }
         }
         if (rb->transform().movedSinceSync()) SyncBodyIn(*rb, frame);
         PrepareBody(*rb, frame, dt);
     }
+    for (Rigidbody* rb : _relayered) {
+        if (Collider* c = rb->_collider) c->_appliedLayer = rb->gameObject().layer();
+        RefreshBody(*rb);
+        if (rb->_rb) PrepareBody(*rb, frame, dt);  // it went to Bullet, placed where the sync left it
+    }
 }
 
-void PhysicsWorld::SyncSwarmIn(Rigidbody& rb, long frame) {
-    auto s = static_cast<size_t>(rb._swarm);
+void PhysicsWorld::SyncSwarmIn(int slot, long frame) {
+    auto s = static_cast<size_t>(slot);
     SwarmSolver::Motion& m = _swarm->motion[s];
+    SwarmSolver::Link& k = _swarm->link[s];
     m.flags &= static_cast<std::uint8_t>(~SwarmSolver::kDriven);
-    Transform& t = rb.transform();
+    Transform& t = k.object->transform;
     if (t.movedSinceSync()) {
-        Collider* c = rb._collider;
+        Rigidbody& rb = *k.body;
+        Collider* c = k.collider;
         Vec3 p = t.position();
         Quat q = t.rotation();
         Vec3 offset = _swarm->offset[s];
@@ -654,17 +684,16 @@ void PhysicsWorld::SyncSwarmIn(Rigidbody& rb, long frame) {
         }
         if (t.sweepOnSync()) {
             rb._drivenFrame = frame;
+            k.drivenFrame = frame;
             if (c) SweepSwarm(rb, _swarm->position[s] + _swarm->offset[s], p + offset);
         }
         _swarm->position[s] = p;
         _swarm->offset[s] = offset;
-        _swarm->link[s].rotation = q;
+        k.rotation = q;
         t.ClearMovedSinceSync();
     }
-    if (rb._drivenFrame == frame) {
-        m.flags |= SwarmSolver::kDriven;
-        rb._drivenVelocity = _swarm->velocity[s];
-    }
+    // Placed by a tween this frame: physics neither moves it nor changes its velocity.
+    if (k.drivenFrame == frame) m.flags |= SwarmSolver::kDriven;
 }
 
 void PhysicsWorld::SweepSwarm(Rigidbody& rb, Vec3 from, Vec3 to) {
@@ -761,7 +790,7 @@ void PhysicsWorld::SyncSwarmOut() {
     for (size_t s = 0; s < w.size(); ++s) {
         const std::uint8_t flags = w.motion[s].flags;
         if (flags & SwarmSolver::kDriven) continue;  // placed by a tween
-        Transform& t = w.link[s].body->transform();
+        Transform& t = w.link[s].object->transform;
         if (flags & SwarmSolver::kTurns) t.SetPositionAndRotation(w.position[s], w.link[s].rotation);
         else t.SetPosition(w.position[s]);
         t.ClearMovedSinceSync();
@@ -769,9 +798,9 @@ void PhysicsWorld::SyncSwarmOut() {
 }
 
 void PhysicsWorld::SyncOut(long frame) {
-    for (Rigidbody* rb : _bodies) {
+    for (Rigidbody* rb : _bullet) {
         btRigidBody* body = rb->_rb;
-        if (!body || rb->_isKinematic || !body->isActive()) continue;
+        if (rb->_isKinematic || !body->isActive()) continue;
         Transform& t = rb->transform();
         if (rb->_drivenFrame == frame) {
             // Placed by a tween: physics neither moves it nor lets gravity build up velocity.

@@ -126,7 +126,8 @@ private:
     bool SwarmEligible(const Rigidbody& rb) const;
     void JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular);
     void RefreshSwarm(Rigidbody& rb);
-    void SyncSwarmIn(Rigidbody& rb, long frame);
+    void SyncSwarmIn(int slot, long frame);
+    void LeaveBulletList(Rigidbody& rb);
     void SweepSwarm(Rigidbody& rb, Vec3 from, Vec3 to);
     void SyncSwarmOut();
     void UpdateBulletLayers();
@@ -167,6 +168,8 @@ private:
     bool _recheckPaths = false;
     bool _swarmOn = true;
     std::vector<Rigidbody*> _bodies;    // in world
+    std::vector<Rigidbody*> _bullet;    // in world, stepped by Bullet
+    std::vector<Rigidbody*> _relayered;  // swarm bodies whose layer changed, during the sync
 
     std::vector<TouchingPair> _touching;    // this step
     PairKeySet _previous;                   // last step's keys

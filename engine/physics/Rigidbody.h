@@ -128,6 +128,7 @@ private:
     long _drivenFrame = -2;  // last frame whose step found it placed by a continuous move (a tween)
     Vec3 _drivenVelocity{0};
     int _slot = -1;          // index in the world's body list
+    int _bulletSlot = -1;    // index in the world's list of Bullet's bodies
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@ int SwarmSolver::Add(Rigidbody& rb) {
     motion.emplace_back();
     link.emplace_back();
     link.back().body = &rb;
+    link.back().object = &rb.gameObject();
     rb._swarm = slot;
     return slot;
 }
@@ -73,14 +74,14 @@ void SwarmSolver::Clear() {
 }
 
 std::vector<int> SwarmSolver::Touches(int slot) const {
-    const Link& k = link[static_cast<std::size_t>(slot)];
+    const Motion& k = motion[static_cast<std::size_t>(slot)];
     return {_touchPrev.begin() + k.touchStart, _touchPrev.begin() + k.touchStart + k.touchCount};
 }
 
 void SwarmSolver::SetTouches(int slot, const std::vector<int>& ids) {
-    Link& k = link[static_cast<std::size_t>(slot)];
+    Motion& k = motion[static_cast<std::size_t>(slot)];
     k.touchStart = static_cast<std::uint32_t>(_touchPrev.size());
-    k.touchCount = static_cast<std::uint32_t>(ids.size());
+    k.touchCount = static_cast<std::uint16_t>(std::min<std::size_t>(ids.size(), 0xFFFF));
     _touchPrev.insert(_touchPrev.end(), ids.begin(), ids.end());
 }
 
@@ -140,7 +141,6 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
     const std::size_t n = position.size();
     for (std::size_t i = 0; i < n; ++i) {
         Motion& m = motion[i];
-        Link& k = link[i];
         const bool driven = (m.flags & kDriven) != 0;
         Vec3 v = velocity[i];
         if (!driven) {
@@ -155,7 +155,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
         Vec3 move = driven ? Vec3(0) : v * dt;
         float travel = 1;
 
-        if (k.collider) {
+        if (m.flags & kShaped) {
             const float r = radius[i];
             const std::uint32_t mask = (*in.masks)[m.layer];
             const bool solidBody = (m.flags & kTrigger) == 0;
@@ -186,8 +186,9 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
             });
 
             // Touches of this step; those the last step did not have begin now.
-            const int* prev = _touchPrev.data() + k.touchStart;
-            auto touchedBefore = [&](int id) { return std::find(prev, prev + k.touchCount, id) != prev + k.touchCount; };
+            const int* prev = _touchPrev.data() + m.touchStart;
+            const int* prevEnd = prev + m.touchCount;
+            auto touchedBefore = [&](int id) { return std::find(prev, prevEnd, id) != prevEnd; };
             auto touchedNow = [&](int id) {
                 return std::find(_touchCur.begin() + curStart, _touchCur.end(), id) != _touchCur.end();
             };
@@ -197,7 +198,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                 if (touchedNow(o.id)) continue;
                 _touchCur.push_back(o.id);
                 if (touchedBefore(o.id)) continue;
-                SwarmEntry e{k.collider, o.collider, static_cast<std::uint32_t>(_contacts.size()), 0};
+                SwarmEntry e{link[i].collider, o.collider, static_cast<std::uint32_t>(_contacts.size()), 0};
                 for (const Near& b : _near)
                     if (b.owner == a.owner && b.contact.gap < kTouch) {
                         _contacts.push_back({b.contact.point + b.contact.normal * (b.contact.gap * 0.5f), b.contact.normal, b.contact.gap});
@@ -211,7 +212,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                 int id = other->GetInstanceID();
                 if (touchedNow(id)) continue;
                 _touchCur.push_back(id);
-                if (!touchedBefore(id)) _entered.push_back({k.collider, other, 0, 0});
+                if (!touchedBefore(id)) _entered.push_back({link[i].collider, other, 0, 0});
             }
 
             if (!driven && solidBody && !_near.empty()) {
@@ -226,7 +227,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                         float effective = glm::dot(nrm, dir);
                         if (effective < 1e-6f) continue;
                         float target = a.contact.gap > 0 ? -a.contact.gap / dt : 0.0f;
-                        float e = k.bounciness * level.owner(a.owner).bounciness;
+                        float e = m.bounciness * level.owner(a.owner).bounciness;
                         if (e > 0 && a.approach < -kBounceThreshold) target = std::max(target, -e * a.approach);
                         float delta = (target - glm::dot(v, nrm)) / effective;
                         float total = std::max(0.0f, a.impulse + delta);
@@ -235,7 +236,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                     }
                 for (const Near& a : _near) {
                     if (!a.solid || a.impulse <= 0) continue;
-                    float mu = k.friction * level.owner(a.owner).friction;
+                    float mu = m.friction * level.owner(a.owner).friction;
                     if (mu <= 0) continue;
                     Vec3 tangent = (v - a.contact.normal * glm::dot(v, a.contact.normal)) * m.linear;
                     float speed = glm::length(tangent);
@@ -258,6 +259,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
             position[i] += push + move * travel;
             velocity[i] = v;
             if (m.flags & kTurns) {
+                Link& k = link[i];
                 Vec3 w = k.angular * k.angularFactor;
                 if (k.angularDrag > 0) w *= std::max(0.0f, 1.0f - k.angularDrag * dt);
                 k.angular = w;
@@ -269,8 +271,8 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                 }
             }
         }
-        k.touchStart = curStart;
-        k.touchCount = static_cast<std::uint32_t>(_touchCur.size()) - curStart;
+        m.touchStart = curStart;
+        m.touchCount = static_cast<std::uint16_t>(std::min<std::size_t>(_touchCur.size() - curStart, 0xFFFF));
     }
     std::swap(_touchPrev, _touchCur);
 }
@@ -281,7 +283,7 @@ bool SwarmSolver::Raycast(Vec3 origin, Vec3 dir, float maxDistance, std::uint32_
     float best = maxDistance;
     for (std::size_t i = 0; i < position.size(); ++i) {
         const Motion& m = motion[i];
-        if (!(layerMask & Layers::Bit(m.layer)) || !link[i].collider) continue;
+        if (!(layerMask & Layers::Bit(m.layer)) || !(m.flags & kShaped)) continue;
         if (!triggers && (m.flags & kTrigger)) continue;
         Vec3 oc = origin - (position[i] + offset[i]);
         float r = radius[i];

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Collider;
+class Object;
 class Rigidbody;
 
 /// A contact of a pair that began touching: the normal points from the level collider towards the sphere.
@@ -37,27 +38,32 @@ struct SwarmEntry {
 class SwarmSolver {
 public:
     // Per-body flags.
-    static constexpr std::uint8_t kGravity = 1, kContinuous = 2, kTrigger = 4, kDriven = 8, kTurns = 16;
+    static constexpr std::uint8_t kGravity = 1, kContinuous = 2, kTrigger = 4, kDriven = 8, kTurns = 16, kShaped = 32;
     // A pair counts as touching below 1 mm (as for the rest of physics).
     static constexpr float kTouch = 1e-3f;
     // Contacts are kept up to this gap, so a body closing in is slowed to meet the surface, not cross it.
     static constexpr float kMargin = 0.02f;
 
+    // What every step reads of a body, side by side.
     struct Motion {
         Vec3 linear{1};  // 0 on frozen axes
         float drag = 0;
-        std::uint8_t flags = 0;
+        float friction = 0.5f;
+        float bounciness = 0;
+        std::uint32_t touchStart = 0;  // the last step's touches, in the touch pool
+        std::uint16_t touchCount = 0;
+        std::uint8_t flags = 0;        // kShaped: it has a collider
         std::uint8_t layer = 0;
         std::uint8_t ignoreCount = 0;  // ignored colliders held in Link::ignore; 3: more, ask the world's set
     };
+    // What the step reads only for an entry, an ignore or a turn, and what the world's sync reads.
     struct Link {
         Rigidbody* body = nullptr;
+        Object* object = nullptr;
         Collider* collider = nullptr;  // null: the body touches nothing
         int colliderId = 0;
         int ignore[2] = {0, 0};
-        std::uint32_t touchStart = 0, touchCount = 0;  // the last step's touches, in the touch pool
-        float friction = 0.5f;
-        float bounciness = 0;
+        long drivenFrame = -2;  // last frame a tween placed it
         Vec3 angular{0};
         Vec3 angularFactor{0};
         float angularDrag = 0;
@@ -83,7 +89,7 @@ public:
     std::vector<int> Touches(int slot) const;
     /// Counts these colliders as touched at the last step (a body arriving from Bullet keeps its touches).
     void SetTouches(int slot, const std::vector<int>& ids);
-    void ForgetTouches(int slot) { link[static_cast<std::size_t>(slot)].touchCount = 0; }
+    void ForgetTouches(int slot) { motion[static_cast<std::size_t>(slot)].touchCount = 0; }
 
     bool Ignores(int slot, int colliderId, const std::unordered_set<std::uint64_t>& ignored) const;
     void AddIgnore(int slot, int colliderId);
