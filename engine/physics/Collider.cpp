@@ -16,6 +16,16 @@ void Collider::SetIsTrigger(bool trigger) {
     if (_inWorld) Physics::World().RefreshCollider(*this);
 }
 
+void Collider::SetFriction(float friction) {
+    _friction = friction;
+    if (_inWorld) Physics::World().RefreshCollider(*this);
+}
+
+void Collider::SetBounciness(float bounciness) {
+    _bounciness = bounciness;
+    if (_inWorld) Physics::World().RefreshCollider(*this);
+}
+
 void Collider::ShapeChanged() {
     if (_inWorld) Physics::World().RefreshCollider(*this);
 }

@@ -30,6 +30,9 @@ public:
     /// by product.
     float friction() const { return _friction; }
     float bounciness() const { return _bounciness; }
+    /// Both rebuild what physics holds for the collider (as a change of shape does).
+    void SetFriction(float friction);
+    void SetBounciness(float bounciness);
     /// The body this collider shapes, or null for a static collider.
     Rigidbody* attachedRigidbody() const { return _body; }
     /// Whether the collider takes part in physics now (enabled, on an active object).

@@ -143,10 +143,12 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
         Motion& m = motion[i];
         const bool driven = (m.flags & kDriven) != 0;
         Vec3 v = velocity[i];
+        Vec3 struck = v;  // what a bounce returns: the velocity before this step's gravity, as in Bullet
         if (!driven) {
             // Frozen axes hold still whatever velocity code gave them; drag, then gravity, as Bullet orders them.
             v *= m.linear;
             if (m.drag > 0) v *= std::max(0.0f, 1.0f - m.drag * dt);
+            struck = v;
             if (m.flags & kGravity) v += in.gravity * m.linear * dt;
         }
         const Vec3 c = position[i] + offset[i];
@@ -218,7 +220,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
             if (!driven && solidBody && !_near.empty()) {
                 // Sequential impulses against static surfaces: a contact may not close faster than its gap
                 // allows within the step, and one that struck fast enough bounces back.
-                for (Near& a : _near) a.approach = glm::dot(v, a.contact.normal);
+                for (Near& a : _near) a.approach = glm::dot(struck, a.contact.normal);
                 for (int pass = 0; pass < kIterations; ++pass)
                     for (Near& a : _near) {
                         if (!a.solid) continue;
