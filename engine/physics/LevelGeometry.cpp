@@ -142,6 +142,9 @@ void LevelGeometry::Build(LevelOwner& o, Collider& c) {
     Vec3 centre = pos + rot * (c.center() * scale);
     auto add = [&](LevelItem it) {
         it.owner = self;
+        it.ownerId = o.id;
+        it.layer = static_cast<std::uint8_t>(o.layer);
+        it.trigger = o.trigger;
         o.items.push_back(it);
     };
     if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {

@@ -26,7 +26,10 @@ struct ShapeContact {
 struct LevelItem {
     enum Kind : std::uint8_t { AlignedBox, Box, Sphere, Capsule, Triangle, Hull };
     Kind kind = Box;
+    std::uint8_t layer = 0;  // the owner's, copied: a query reads nothing else of it
+    bool trigger = false;
     int owner = -1;
+    int ownerId = 0;
     Vec3 lo{0}, hi{0};  // world bounds
     Vec3 p{0};          // box or sphere centre, capsule end, triangle corner, hull origin
     Vec3 q{0};          // capsule end, triangle corner

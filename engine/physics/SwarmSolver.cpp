@@ -172,19 +172,18 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
             _ahead.clear();
             level.Query(lo, hi, [&](std::uint32_t idx) {
                 const LevelItem& it = level.item(idx);
-                const LevelOwner& o = level.owner(it.owner);
-                if (!(mask & Layers::Bit(o.layer))) return;
-                if (m.ignoreCount && Ignores(static_cast<int>(i), o.id, *in.ignored)) return;
+                if (!(mask & Layers::Bit(it.layer))) return;
+                if (m.ignoreCount && Ignores(static_cast<int>(i), it.ownerId, *in.ignored)) return;
                 bool close = it.lo.x <= c.x + reach.x && it.hi.x >= c.x - reach.x && it.lo.y <= c.y + reach.y &&
                              it.hi.y >= c.y - reach.y && it.lo.z <= c.z + reach.z && it.hi.z >= c.z - reach.z;
                 if (close) {
                     ShapeContact sc = level.Closest(it, c, r);
                     if (sc.gap < kMargin) {
-                        _near.push_back({idx, it.owner, !o.trigger && solidBody, sc, 0, 0});
+                        _near.push_back({idx, it.owner, !it.trigger && solidBody, sc, 0, 0});
                         return;
                     }
                 }
-                if (sweep && !o.trigger) _ahead.push_back(idx);
+                if (sweep && !it.trigger) _ahead.push_back(idx);
             });
 
             // Touches of this step; those the last step did not have begin now.

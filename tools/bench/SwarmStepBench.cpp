@@ -1,12 +1,14 @@
 // The two solvers side by side in one run, on the game's own projectile template and game scene: the
 // swarm's path (arg 1) and Bullet for every body (arg 0, PhysicsWorld::SetSwarmPath(false)).
 //   Flight/N/path: one game frame (physics and game logic, no rendering) with N projectiles rolling on a
-//     floor through ten trigger slabs; counters: us per projectile-frame, and the bytes the swarm's solver
-//     and its level hold per body on the swarm's path.
+//     floor through ten trigger slabs; counters: us per projectile-frame, heap bytes in use per projectile
+//     (the whole projectile: objects, components, physics; mallinfo2 before and after making them), and
+//     the bytes the swarm's solver and its level hold per body on the swarm's path.
 //   Burst/path: a x100 gate meets 100 shots in one step (9,900 clones); the clock runs over that frame and
 //     each of the 30 after it; counters: the burst frame, the slowest and the median of the 30 after.
 //   build/release/tools/swarm_step_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +73,8 @@ void Flight(benchmark::State& state) {
                             -1.0f - static_cast<float>(i / kLanes) * kSpacing);
     };
     std::vector<engine::Rigidbody*> bodies;
+    bodies.reserve(static_cast<size_t>(n));
+    const auto heapBefore = static_cast<double>(mallinfo2().uordblks);
     for (int i = 0; i < n; ++i)
         bodies.push_back(tpl->Instantiate(scene, start(i), engine::Quat(1, 0, 0, 0), &parent.transform).GetComponent<engine::Rigidbody>());
     auto relaunch = [&] {
@@ -81,6 +85,7 @@ void Flight(benchmark::State& state) {
     };
     relaunch();
     eng.Frame(0);
+    const double heapPerProjectile = (static_cast<double>(mallinfo2().uordblks) - heapBefore) / n;
     if (eng.physics().swarmBodyCount() != (swarm ? static_cast<size_t>(n) : 0u)) {
         state.SkipWithError("the projectiles are not on the path asked for");
         return;
@@ -94,6 +99,7 @@ void Flight(benchmark::State& state) {
     state.counters["entries/frame"] = static_cast<double>(EntryCounter::entries) / static_cast<double>(frames);
     state.counters["us/projectile"] = benchmark::Counter(static_cast<double>(n) * static_cast<double>(frames),
                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["heap_B/projectile"] = heapPerProjectile;
     state.counters["swarm_B/body"] = swarm ? static_cast<double>(eng.physics().swarmMemoryBytes()) / n : 0.0;
 }
 
