@@ -322,8 +322,14 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
     if (!c._inWorld) return;
+    // A rebuilt collider is still inside what it was inside: a swarm body keeps its touches (Bullet's
+    // keep theirs in the last step's pairs).
+    Rigidbody* rb = c._body;
+    std::vector<int> touches;
+    if (rb && rb->_swarm >= 0) touches = _swarm->Touches(rb->_swarm);
     RemoveCollider(c);
     AddCollider(c);
+    if (!touches.empty() && rb->_swarm >= 0 && rb->_collider == &c) _swarm->SetTouches(rb->_swarm, touches);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {

@@ -140,6 +140,9 @@ TEST_P(PhysicsTest, AnEntryIsReportedOncePerEntryAndLeavingAndComingBackIsANewOn
     ball.transform.SetLocalScale(Vec3(1.5f));  // the ball's shape is rebuilt: Bullet starts a new contact
     eng.Frames(3);
     EXPECT_EQ(Count("trigger:Zone<-Ball"), 1) << "a rebuilt collider inside is not a new entry";
+    ball.GetComponent<SphereCollider>()->SetRadius(0.3f);  // rebuilt from its own change
+    eng.Frames(3);
+    EXPECT_EQ(Count("trigger:Zone<-Ball"), 1) << "nor after a new radius";
     ball.transform.SetPosition({0, 0, 5});
     eng.Frames(3);
     ball.transform.SetPosition({0, 0, 0.5f});
