@@ -253,6 +253,7 @@ void LevelGeometry::Prepare() {
     }
     float extent = std::max(x1 - x0, z1 - z0);
     _cell = std::max(1.0f, extent / static_cast<float>(kMaxCellsPerSide));
+    _invCell = 1.0f / _cell;
     _originX = x0;
     _originZ = z0;
     _nx = std::clamp(static_cast<int>((x1 - x0) / _cell) + 1, 1, kMaxCellsPerSide + 1);

@@ -106,8 +106,8 @@ private:
     static bool Overlaps(const LevelItem& it, Vec3 lo, Vec3 hi) {
         return it.lo.x <= hi.x && it.hi.x >= lo.x && it.lo.y <= hi.y && it.hi.y >= lo.y && it.lo.z <= hi.z && it.hi.z >= lo.z;
     }
-    int CellX(float x) const { return std::clamp(static_cast<int>(std::floor((x - _originX) / _cell)), 0, _nx - 1); }
-    int CellZ(float z) const { return std::clamp(static_cast<int>(std::floor((z - _originZ) / _cell)), 0, _nz - 1); }
+    int CellX(float x) const { return std::clamp(static_cast<int>(std::floor((x - _originX) * _invCell)), 0, _nx - 1); }
+    int CellZ(float z) const { return std::clamp(static_cast<int>(std::floor((z - _originZ) * _invCell)), 0, _nz - 1); }
     void Build(LevelOwner& o, Collider& c);
 
     std::vector<LevelOwner> _owners;
@@ -118,7 +118,7 @@ private:
     std::vector<std::uint32_t> _big;  // items too large for the cells, asked by every query
     std::vector<std::uint32_t> _cellStart;
     std::vector<std::uint32_t> _cellItems;
-    float _cell = 1.0f, _originX = 0, _originZ = 0;
+    float _cell = 1.0f, _invCell = 1.0f, _originX = 0, _originZ = 0;
     int _nx = 0, _nz = 0;
     mutable std::vector<std::uint32_t> _mark;
     mutable std::uint32_t _stamp = 0;

@@ -136,6 +136,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
     _entered.clear();
     _contacts.clear();
     const float dt = in.dt;
+    const float invDt = 1.0f / dt;
     const auto& swept = *in.swept;
     std::size_t sweptAt = 0;
     const std::size_t n = position.size();
@@ -179,7 +180,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                 if (close) {
                     ShapeContact sc = level.Closest(it, c, r);
                     if (sc.gap < kMargin) {
-                        _near.push_back({idx, it.owner, !it.trigger && solidBody, sc, 0, 0});
+                        _near.push_back({idx, it.owner, !it.trigger && solidBody, sc, 0, 0, 0});
                         return;
                     }
                 }
@@ -219,20 +220,31 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
             if (!driven && solidBody && !_near.empty()) {
                 // Sequential impulses against static surfaces: a contact may not close faster than its gap
                 // allows within the step, and one that struck fast enough bounces back.
-                for (Near& a : _near) a.approach = glm::dot(struck, a.contact.normal);
-                for (int pass = 0; pass < kIterations; ++pass)
+                int solid = 0;
+                for (Near& a : _near) {
+                    if (!a.solid) continue;
+                    const Vec3 nrm = a.contact.normal;
+                    float effective = glm::dot(nrm, nrm * m.linear);
+                    if (effective < 1e-6f) {
+                        a.solid = false;  // every axis it could push along is frozen
+                        continue;
+                    }
+                    ++solid;
+                    a.invEffective = 1.0f / effective;
+                    a.target = a.contact.gap > 0 ? -a.contact.gap * invDt : 0.0f;
+                    float approach = glm::dot(struck, nrm);
+                    float e = m.bounciness * level.owner(a.owner).bounciness;
+                    if (e > 0 && approach < -kBounceThreshold) a.target = std::max(a.target, -e * approach);
+                }
+                // One contact is solved in one pass; more share out the impulses over a few.
+                const int passes = solid > 1 ? kIterations : 1;
+                for (int pass = 0; pass < passes; ++pass)
                     for (Near& a : _near) {
                         if (!a.solid) continue;
                         const Vec3 nrm = a.contact.normal;
-                        const Vec3 dir = nrm * m.linear;
-                        float effective = glm::dot(nrm, dir);
-                        if (effective < 1e-6f) continue;
-                        float target = a.contact.gap > 0 ? -a.contact.gap / dt : 0.0f;
-                        float e = m.bounciness * level.owner(a.owner).bounciness;
-                        if (e > 0 && a.approach < -kBounceThreshold) target = std::max(target, -e * a.approach);
-                        float delta = (target - glm::dot(v, nrm)) / effective;
+                        float delta = (a.target - glm::dot(v, nrm)) * a.invEffective;
                         float total = std::max(0.0f, a.impulse + delta);
-                        v += dir * (total - a.impulse);
+                        v += nrm * m.linear * (total - a.impulse);
                         a.impulse = total;
                     }
                 for (const Near& a : _near) {

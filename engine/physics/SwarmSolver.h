@@ -124,7 +124,8 @@ private:
         bool solid;
         ShapeContact contact;
         float impulse;
-        float approach;
+        float target;        // the normal speed the contact allows
+        float invEffective;  // of the push along the normal, through the frozen axes
     };
     static float TimeOfImpact(const LevelGeometry& level, const LevelItem& it, Vec3 from, Vec3 move, float r);
 
