@@ -378,9 +378,14 @@ void PhysicsWorld::PlaceBody(Rigidbody& rb) {
             // From Bullet: its motion, its touches of the last step, and out of Bullet.
             v = FromBt(body->getLinearVelocity());
             w = FromBt(body->getAngularVelocity());
-            if (c)
-                for (const TouchingPair& p : _touching)
-                    if (p.a == c || p.b == c) touches.push_back((p.a == c ? p.b : p.a)->GetInstanceID());
+            // By the pairs' keys alone: the other collider of a pair may have gone since the step.
+            if (c) {
+                auto id = static_cast<std::uint32_t>(c->GetInstanceID());
+                for (const TouchingPair& p : _touching) {
+                    auto hi = static_cast<std::uint32_t>(p.key >> 32), lo = static_cast<std::uint32_t>(p.key);
+                    if (hi == id || lo == id) touches.push_back(static_cast<int>(hi == id ? lo : hi));
+                }
+            }
             if (body->isInWorld()) _world->removeRigidBody(body);
             _bodyStore->Release(body);
             rb._rb = nullptr;
