@@ -856,6 +856,10 @@ bool PhysicsWorld::Deliverable(const Collider& a, const Collider& b) const {
 }
 
 void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, const TouchingPair& pair, bool receiverIsBody0) {
+    // Most receivers (a floor, a projectile) have no handler: nothing to build for them.
+    const auto& comps = receiver.gameObject().components();
+    if (std::none_of(comps.begin(), comps.end(), [](const auto& comp) { return (comp->hooks() & HookCollisionEnter) != 0; }))
+        return;
     const int manifold = pair.manifold;
     Collision col;
     col.collider = &other;
@@ -881,8 +885,6 @@ void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, const T
                                     receiverIsBody0 ? n : -n, p.getDistance()});
         }
     }
-    Object& obj = receiver.gameObject();
-    const auto& comps = obj.components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* comp = comps[i].get();
         if ((comp->hooks() & HookCollisionEnter) && comp->ReadyForEvents()) comp->OnCollisionEnter(col);

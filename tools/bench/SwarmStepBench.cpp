@@ -5,7 +5,8 @@
 //     (the whole projectile: objects, components, physics; mallinfo2 before and after making them), and
 //     the bytes the swarm's solver and its level hold per body on the swarm's path.
 //   Burst/path: a x100 gate meets 100 shots in one step (9,900 clones); the clock runs over that frame and
-//     each of the 30 after it; counters: the burst frame, the slowest and the median of the 30 after.
+//     each of the 30 after it; counters: the burst frame, the slowest and the median of the 30 after, and
+//     which frame after it the slowest was.
 //   build/release/tools/swarm_step_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -118,7 +119,7 @@ void Burst(benchmark::State& state) {
     eng.resources().AddFieldOverride("templates/MultiplierGate.json", "MultiplierGateCollider", "_multiplierVal", 100);
     eng.resources().ClearCache();
     auto gateTpl = eng.resources().LoadTemplate("templates/MultiplierGate.json");
-    std::vector<double> burstMs, worstMs, medianMs;
+    std::vector<double> burstMs, worstMs, worstAt, medianMs;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         engine::Object& gate = gateTpl->Instantiate(eng.scene(), origin, engine::Quat(1, 0, 0, 0));
@@ -138,7 +139,9 @@ void Burst(benchmark::State& state) {
         state.SetIterationTime(std::accumulate(ms.begin(), ms.end(), 0.0) / 1000.0);
         burstMs.push_back(ms[0]);
         std::vector<double> after(ms.begin() + 1, ms.end());
-        worstMs.push_back(*std::max_element(after.begin(), after.end()));
+        auto worst = std::max_element(after.begin(), after.end());
+        worstMs.push_back(*worst);
+        worstAt.push_back(static_cast<double>(worst - after.begin() + 1));
         std::nth_element(after.begin(), after.begin() + 15, after.end());
         medianMs.push_back(after[15]);
         state.PauseTiming();
@@ -152,6 +155,7 @@ void Burst(benchmark::State& state) {
     auto mean = [](const std::vector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); };
     state.counters["burst_ms"] = mean(burstMs);
     state.counters["worst_after_ms"] = mean(worstMs);
+    state.counters["worst_after_at"] = mean(worstAt);  // which of the 30 frames, on average
     state.counters["median_after_ms"] = mean(medianMs);
 }
 
