@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "tools/levels/Autoplay.h"
 #include "tools/levels/AutoplayGrid.h"
+#include "tools/levels/CurveRules.h"
 #include "tools/levels/LevelSet.h"
 
 namespace {
@@ -239,6 +240,21 @@ int main(int argc, char** argv) {
             }
             std::fprintf(stderr, "autoplay: level %d: %d runs\n", n, r.tried);
             reports.push_back(r);
+        }
+    }
+
+    // The set as a curve: judged on what this mode measured.
+    if (mode != "solve") {
+        levels::CurveScope scope;
+        scope.windows = mode == "grid" && grid.windows;
+        scope.shares = mode == "grid" && grid.sliderValues >= 21 && grid.rotatorValues >= 36;
+        scope.wholeSet = static_cast<int>(numbers.size()) == set.totalLevels;
+        for (const auto& [n, what] : levels::CurveFaults(reports, scope)) {
+            if (n > 0) fail(n, what);
+            else {
+                std::printf("levels: FAIL: %s\n", what.c_str());
+                ++failures;
+            }
         }
     }
 
