@@ -7,6 +7,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
 #include "game/interaction/MovementOnLine.h"
 #include "game/interaction/Rotators.h"
 #include "game/firing/Gun.h"
@@ -103,6 +104,16 @@ std::vector<Vec3> LevelFraming::LevelPoints(engine::Object& levelRoot) {
             }
         }
         points.insert(points.end(), corners.begin(), corners.end());
+    }
+    // Labels in the world (the end target's health, the gun's shots, a gate's factor) are seen too, so
+    // none stands in the HUD's band: the four corners of each canvas's rectangle as it stands now.
+    std::vector<engine::Canvas*> canvases;
+    levelRoot.GetComponentsInChildren<engine::Canvas>(canvases);
+    for (engine::Canvas* canvas : canvases) {
+        if (!canvas->enabled() || canvas->renderMode != engine::CanvasMode::WorldSpace) continue;
+        const engine::Vec2 half = canvas->size * 0.5f;
+        for (int k = 0; k < 4; ++k)
+            points.push_back(canvas->transform().TransformPoint(Vec3((k & 1) ? half.x : -half.x, (k & 2) ? half.y : -half.y, 0)));
     }
     return points;
 }
