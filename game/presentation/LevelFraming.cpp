@@ -106,14 +106,17 @@ std::vector<Vec3> LevelFraming::LevelPoints(engine::Object& levelRoot) {
         points.insert(points.end(), corners.begin(), corners.end());
     }
     // Labels in the world (the end target's health, the gun's shots, a gate's factor) are seen too, so
-    // none stands in the HUD's band: the four corners of each canvas's rectangle as it stands now.
+    // none stands in the HUD's band. A label may turn to face the camera, so it counts as the upright box
+    // its rectangle stays inside however it turns and tips: as wide as the rectangle both ways across.
     std::vector<engine::Canvas*> canvases;
     levelRoot.GetComponentsInChildren<engine::Canvas>(canvases);
     for (engine::Canvas* canvas : canvases) {
         if (!canvas->enabled() || canvas->renderMode != engine::CanvasMode::WorldSpace) continue;
-        const engine::Vec2 half = canvas->size * 0.5f;
-        for (int k = 0; k < 4; ++k)
-            points.push_back(canvas->transform().TransformPoint(Vec3((k & 1) ? half.x : -half.x, (k & 2) ? half.y : -half.y, 0)));
+        const Vec3 centre = canvas->transform().position(), scale = canvas->transform().lossyScale();
+        const float across = canvas->size.x * 0.5f * std::max(std::abs(scale.x), std::abs(scale.z));
+        const float up = canvas->size.y * 0.5f * std::abs(scale.y);
+        for (int k = 0; k < 8; ++k)
+            points.push_back(centre + Vec3((k & 1) ? across : -across, (k & 2) ? up : -up, (k & 4) ? across : -across));
     }
     return points;
 }

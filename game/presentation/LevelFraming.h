@@ -29,7 +29,7 @@ public:
     static engine::Vec3 FitPosition(const std::vector<engine::Vec3>& points, engine::Quat rotation, float fieldOfView,
                                     float aspect, const FramingMargins& margins, engine::Vec3 from);
     /// The points that must be seen of a level: see the header comment. Cost: a walk of the level's
-    /// tree and eight corners per mesh (sixteen times that for meshes on a rotator) and four per label, once per
+    /// tree and eight corners per mesh (sixteen times that for meshes on a rotator) and eight per label, once per
     /// framing.
     static std::vector<engine::Vec3> LevelPoints(engine::Object& levelRoot);
 
