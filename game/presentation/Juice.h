@@ -138,7 +138,7 @@ public:
 private:
     MainGun* _gun = nullptr;
     engine::Transform* _barrel = nullptr;
-    float _kick = 0.14f;      // metres back along the barrel's axis
+    float _kick = 0.2f;       // metres back along the barrel's axis
     float _duration = 0.1f;   // seconds, back and forth: under the quickest shot interval
     engine::Vec3 _rest{0};
     int _seen = 0;

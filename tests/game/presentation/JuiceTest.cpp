@@ -135,6 +135,6 @@ TEST(Juice, TheBarrelKicksBackAtEveryShotAndIsHomeBeforeTheNext) {
     g.Release();
     EXPECT_EQ(shots, Managers::Fire->totalBullets());
     EXPECT_EQ(notHome, 0) << "kicks piled up: the barrel was still back when the next shot came";
-    EXPECT_LE(deepest, 0.14f + 1e-4f);
+    EXPECT_LE(deepest, 0.2f + 1e-4f) << "no further than the template's kick";
     EXPECT_EQ(barrel.localPosition(), rest);
 }
