@@ -92,7 +92,7 @@ TEST(EndStackLook, TheStackSinksOntoItsTurntableAndShrinksThroughEveryArrival) {
         const int n = static_cast<int>(stack.blocks().size());
         engine::Transform& turntable = stack.gameObject().FindChild("Turntable")->transform;
         engine::Transform& chest = stack.chest()->transform();
-        // On the stack's axis: the turntable's top and the chest's foot, which is the stack's top.
+        // On the stack's axis: the turntable's top and the chest's foot, which sits on the stack's top.
         auto column = [&] { return ScreenY(turntable.TransformPoint({0, 0.5f, 0})) - ScreenY(chest.position()); };
         const float full = column();
         EXPECT_GE(full, 25.0f) << "the stack is a column to see";
@@ -102,6 +102,12 @@ TEST(EndStackLook, TheStackSinksOntoItsTurntableAndShrinksThroughEveryArrival) {
             g.eng.Frames(7);  // the sink step's tween is 0.1 s
             const float now = column();
             ASSERT_GE(now, 0.0f) << "arrival " << k << ": the stack's top went below its turntable";
+            // The lowest block left stands on the turntable: the stack neither sinks into it nor floats.
+            const auto lowest = std::find_if(stack.blocks().begin(), stack.blocks().end(),
+                                             [](engine::Transform* b) { return b->gameObject().activeInHierarchy(); });
+            ASSERT_NE(lowest, stack.blocks().end());
+            const float foot = ScreenY((*lowest)->TransformPoint({0, -0.5f, 0})) - ScreenY(turntable.TransformPoint({0, 0.5f, 0}));
+            ASSERT_NEAR(foot, 0.0f, 1.0f) << "arrival " << k << ": the stack's foot left the turntable";
             if (k % 25 == 0) {
                 EXPECT_LT(now, last - 0.5f) << "arrival " << k << ": no visible change over the last 25 arrivals";
                 last = now;
