@@ -49,6 +49,12 @@ struct DrawnGame {
         }
     };
     Pixels Read() const { return {window->renderer().ReadPixels(width, height), width, height}; }
+    /// Runs frames without drawing them (quicker where only the last picture counts).
+    void RunUndrawn(int frames) {
+        g.eng->SetRenderer(nullptr);
+        g.eng.Frames(frames);
+        g.eng->SetRenderer(&window->renderer());
+    }
     /// Draws the scene again as it stands, with no frame run (nothing moves), and reads it.
     Pixels Redraw() {
         window->renderer().Render(*g.eng);

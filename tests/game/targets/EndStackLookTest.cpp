@@ -61,7 +61,7 @@ TEST(EndStackLook, TheHealthNumberReadsInEveryLevelFacingTheCameraBelowTheHud) {
     for (int level = 1; level <= levels; ++level) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         DrawnGame d({}, level);
-        d.g.eng.Frames(2);
+        d.RunUndrawn(75);  // the stack has spun a quarter turn: a label turning with it would be edge on
         engine::Text& label = *Stack().gameObject().FindChild("StackParent")->FindChild("Chest")->FindChild("HealthHolder")
                                     ->FindChild("HealthText")->GetComponent<engine::Text>();
         ASSERT_EQ(label.text, std::to_string(Stack().initialHealth()));
