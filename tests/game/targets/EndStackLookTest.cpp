@@ -1,6 +1,7 @@
-// What a player sees of the end stack through the game's own camera at 540x960: the health number
-// large enough to read and facing the camera in every level, clear of the HUD's band, and a stack that
-// sinks onto its turntable (never through it) and keeps shrinking while the arrivals come in.
+// What a player sees of the end stack through the game's own camera at 540x960: the health number (and
+// the gun's shots number) large enough to read and facing the camera in every level, clear of the HUD's
+// band, and a stack that sinks onto its turntable (never through it) and keeps shrinking while the
+// arrivals come in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "game/level/Level.h"
+#include "game/firing/Gun.h"
 #include "game/level/LevelManager.h"
 #include "game/projectile/Projectile.h"
 #include "game/targets/BulletDestinationTrigger.h"
@@ -53,7 +55,7 @@ float ScreenY(engine::Vec3 world) {
 
 }  // namespace
 
-TEST(EndStackLook, TheHealthNumberReadsInEveryLevelFacingTheCameraBelowTheHud) {
+TEST(EndStackLook, TheHealthAndShotNumbersReadInEveryLevelFacingTheCameraBelowTheHud) {
     int levels = 0;
     while (std::filesystem::exists(std::string(SWARMSHOT_CONTENT_DIR) + "/" + LevelManager::LevelPath("Easy", levels + 1) + ".json"))
         ++levels;
@@ -62,21 +64,34 @@ TEST(EndStackLook, TheHealthNumberReadsInEveryLevelFacingTheCameraBelowTheHud) {
         SCOPED_TRACE(testing::Message() << "level " << level);
         DrawnGame d({}, level);
         d.RunUndrawn(75);  // the stack has spun a quarter turn: a label turning with it would be edge on
-        engine::Text& label = *Stack().gameObject().FindChild("StackParent")->FindChild("Chest")->FindChild("HealthHolder")
-                                    ->FindChild("HealthText")->GetComponent<engine::Text>();
-        ASSERT_EQ(label.text, std::to_string(Stack().initialHealth()));
-        // The number's own pixels: the picture with it against the same moment without it.
-        DrawnGame::Pixels with = d.Redraw();
-        label.text = "";
-        DrawnGame::Pixels without = d.Redraw();
-        Box box = Difference(with, without);
-        ASSERT_GE(box.right, 0) << "the number is not on the picture";
-        EXPECT_GE(box.height(), 24) << "too small to read at a glance";
-        // Three digits seen face on are wider than tall; turned edge on they would be a sliver.
-        EXPECT_GE(box.width(), box.height()) << "not facing the camera";
-        EXPECT_GE(box.top, static_cast<int>(0.15f * static_cast<float>(d.height)) - 2) << "in the HUD's band";
-        EXPECT_GT(box.left, 0);
-        EXPECT_LT(box.right, d.width - 1);
+        engine::Text& health = *Stack().gameObject().FindChild("StackParent")->FindChild("Chest")->FindChild("HealthHolder")
+                                     ->FindChild("HealthText")->GetComponent<engine::Text>();
+        ASSERT_EQ(health.text, std::to_string(Stack().initialHealth()));
+        struct Label {
+            engine::Text& text;
+            int minHeight;  // pixels
+            const char* what;
+        };
+        // The shots number sits by the gun, the nearest thing to the camera: it may be smaller.
+        for (const Label& label : {Label{health, 24, "health"}, Label{*Managers::Fire->_mainGun->remainingBulletText(), 16, "shots"}}) {
+            SCOPED_TRACE(label.what);
+            ASSERT_TRUE(label.text.text.size() == 2 || label.text.text.size() == 3) << "two or three digits: " << label.text.text;
+            // The number's own pixels: the picture with it against the same moment without it.
+            const std::string shown = label.text.text;
+            DrawnGame::Pixels with = d.Redraw();
+            label.text.text = "";
+            DrawnGame::Pixels without = d.Redraw();
+            label.text.text = shown;
+            Box box = Difference(with, without);
+            ASSERT_GE(box.right, 0) << "the number is not on the picture";
+            EXPECT_GE(box.height(), label.minHeight) << "too small to read at a glance";
+            // Digits seen face on are wider than tall together; turned edge on they would be a sliver.
+            EXPECT_GE(box.width(), box.height()) << "not facing the camera";
+            EXPECT_GE(box.top, static_cast<int>(0.15f * static_cast<float>(d.height)) - 2) << "in the HUD's band";
+            EXPECT_GT(box.left, 0);
+            EXPECT_LT(box.right, d.width - 1);
+            EXPECT_LT(box.bottom, d.height - 1);
+        }
     }
 }
 
