@@ -90,6 +90,7 @@ TEST(FireControl, APressAndReleaseInOneFrameFiresUntilTheGunIsEmpty) {
 
 TEST(FireControl, APressOnADraggablePieceNeverFires) {
     test::GameSession g;
+    g.eng.Frames(2);  // the level framed: the camera stands where the press is seen from
     // A piece on layer 9 over the track where the press lands; the floor behind it is on a tested layer.
     engine::Ray ray = GameManager::MainCamera->ScreenPointToRay(g.input.Normalized(test::GameSession::kField));
     engine::RaycastHit floorHit;
