@@ -3,9 +3,11 @@
 #include "tools/levels/AutoplayGrid.h"
 #include "tools/levels/RunSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -287,6 +289,24 @@ json SolutionsJson(const std::vector<LevelReport>& reports, const json& previous
         out["levels"][std::to_string(r.number)] = {{"pieces", pieces}, {"arrivals", r.bestResult.arrivals}};
     }
     return out;
+}
+
+std::string SolutionsText(const json& solutions) {
+    // Levels in number order, not the text order of "1", "10", "2": a level's entry stays where it is.
+    nlohmann::ordered_json out;
+    for (const auto& [key, value] : solutions.items())
+        if (key != "levels") out[key] = value;
+    std::vector<std::pair<long, std::string>> keys;
+    if (solutions.contains("levels") && solutions["levels"].is_object())
+        for (const auto& [key, value] : solutions["levels"].items()) {
+            char* end = nullptr;
+            long n = std::strtol(key.c_str(), &end, 10);
+            keys.push_back({end && *end == 0 ? n : std::numeric_limits<long>::max(), key});
+        }
+    std::sort(keys.begin(), keys.end());
+    out["levels"] = nlohmann::ordered_json::object();
+    for (const auto& [n, key] : keys) out["levels"][key] = solutions["levels"][key];
+    return out.dump(1) + "\n";
 }
 
 std::optional<Setting> StoredSetting(const json& solutions, int number, const std::vector<Piece>& pieces, std::string& why) {

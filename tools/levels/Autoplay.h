@@ -95,6 +95,8 @@ std::string SettingText(const std::vector<Piece>& pieces, const Setting& s);
 
 /// The committed winning settings: {"levels": {"1": {"pieces": [{"object", "kind", "value"}], ...}}}.
 nlohmann::json SolutionsJson(const std::vector<LevelReport>& reports, const nlohmann::json& previous);
+/// The file's text: indented one space, the levels in number order.
+std::string SolutionsText(const nlohmann::json& solutions);
 /// The setting stored for a level, matched to its pieces by object path; nullopt when absent or stale.
 std::optional<Setting> StoredSetting(const nlohmann::json& solutions, int number, const std::vector<Piece>& pieces,
                                      std::string& why);

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
             else if (!(r.best && r.bestResult.win)) fail(r.number, "no winning setting found");
             reports.push_back(std::move(r));
         }
-        if (!WriteFile(solutionsPath, levels::SolutionsJson(reports, solutions).dump(1) + "\n")) {
+        if (!WriteFile(solutionsPath, levels::SolutionsText(levels::SolutionsJson(reports, solutions)))) {
             std::fprintf(stderr, "autoplay: can't write %s\n", solutionsPath.c_str());
             return 1;
         }
