@@ -37,6 +37,9 @@ namespace levels {
 
 namespace {
 
+// A press at `p` would start the stream: not on a widget, and the game's press ray allows it.
+bool FiresThere(engine::Engine& eng, engine::Vec2 p) { return !eng.ui().ClickableAt(p) && Managers::Fire && Managers::Fire->PressFires(p); }
+
 }  // namespace
 
 std::string KindName(PieceKind kind) { return kind == PieceKind::Slider ? "slider" : "rotator"; }
@@ -62,7 +65,10 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
     engine::Random::Seed(0);
 
     float loadedAt = -1;
-    bool pressDue = false, releaseDue = false, stop = false;
+    // Frames to wait before the press: the camera frames the level on the frame after it is created, and
+    // the press is aimed through the framed camera.
+    int pressIn = -1;
+    bool releaseDue = false, stop = false;
     engine::Object* levelRoot = nullptr;
     std::vector<Piece> found;
 
@@ -130,7 +136,7 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
                     found.push_back(p);
                     ++k;
                 }
-                pressDue = true;
+                pressIn = 1;
             } else if (name == "shot") {
                 ++result.shots;
                 result.mostInPlay = std::max(result.mostInPlay, Managers::Fire->currentBulletsOnGround());
@@ -151,16 +157,34 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
         // The loader scene waits for the publisher before it loads the game: allow it a little time.
         const long maxFrames = static_cast<long>((options.limit + 10.0f) / dt);
         for (long frame = 0; frame < maxFrames && !stop; ++frame) {
-            if (pressDue && levelRoot) {
+            if (pressIn > 0) {
+                --pressIn;
+            } else if (pressIn == 0 && levelRoot) {
                 // Press on the gun's body: a collider off the draggable layer, so the hold fires.
                 Level* level = levelRoot->GetComponent<Level>();
                 engine::Camera* cam = engine::Camera::main();
                 if (level && level->mainGun() && cam) {
                     Vec3 at = level->mainGun()->transform().TransformPoint(Vec3(0, 0.4f, 0));
                     Vec3 s = cam->WorldToScreenPoint(at);
-                    eng.input().Post(engine::InputEvent::PointerDown(engine::Vec2(s.x, s.y)));
+                    engine::Vec2 press(s.x, s.y);
+                    // A piece placed between the camera and the gun takes that press: then the first
+                    // point from the bottom middle up that fires by the game's own rule.
+                    if (!FiresThere(eng, press)) {
+                        engine::Vec2 screen = eng.ui().screenSize();
+                        bool found = false;
+                        for (float y = 0.95f; y >= 0.199f && !found; y -= 0.05f)
+                            for (float x : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
+                                engine::Vec2 p = engine::ScreenFromNormalized(engine::Vec2(x, y), screen);
+                                if (FiresThere(eng, p)) {
+                                    press = p;
+                                    found = true;
+                                    break;
+                                }
+                            }
+                    }
+                    eng.input().Post(engine::InputEvent::PointerDown(press));
                 }
-                pressDue = false;
+                pressIn = -1;
             }
             if (releaseDue) {
                 eng.input().Post(engine::InputEvent::PointerUp(engine::Input::pointerPosition()));
