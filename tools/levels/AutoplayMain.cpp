@@ -48,6 +48,10 @@ std::string TableFile(const std::string& table, float limit, const char* how, co
            "each piece the narrowest of its winning windows with the other pieces at the winning setting, its edges found by "
            "bisection to 1° or 0.01 of the segment; the settings not decided within the limit (these must be none); and the "
            "most projectiles in play at once at the winning setting.\n\n"
+           "The gun holds the same load and the end stack the same health in every level (docs/gameplay.md), so a level's "
+           "difficulty is its layout: later levels need chains of gates, and `replay` and `grid` check the set as a curve "
+           "(windows a thumb can hit, forgiving tutorials, hard levels won by ideas rather than precision, consecutive levels "
+           "answered differently, swarms that grow; tools/levels/README.md).\n\n"
            "Every level at load and in its winning play, played by touch (`scripts/shots.sh`): "
            "[shots/levels.png](shots/levels.png).\n\n" + table;
 }
