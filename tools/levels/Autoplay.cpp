@@ -35,10 +35,6 @@ using json = nlohmann::json;
 
 namespace levels {
 
-namespace {
-
-}  // namespace
-
 std::string KindName(PieceKind kind) { return kind == PieceKind::Slider ? "slider" : "rotator"; }
 
 std::vector<float> GridValues(PieceKind kind, int count) {
@@ -51,6 +47,43 @@ std::vector<float> GridValues(PieceKind kind, int count) {
 }
 
 std::vector<float> SearchValues(PieceKind kind) { return GridValues(kind, kind == PieceKind::Slider ? 21 : 36); }
+
+std::vector<Piece> PlacePieces(engine::Object& levelRoot, const std::optional<Setting>& setting) {
+    std::vector<Piece> found;
+    std::vector<Interactable*> drag;
+    levelRoot.GetComponentsInChildren<Interactable>(drag);
+    size_t k = 0;
+    for (Interactable* piece : drag) {
+        Piece p;
+        p.object = PathBelow(&piece->transform(), &levelRoot.transform);
+        if (auto* slider = dynamic_cast<MovementOnLine*>(piece)) {
+            Vec3 a(0), b(0);
+            SliderSegment(*slider, a, b);
+            p.kind = PieceKind::Slider;
+            p.authored = FractionAlong(slider->transform().position(), a, b);
+            if (setting && k < setting->size()) slider->transform().SetPosition(a + (b - a) * (*setting)[k]);
+        } else if (dynamic_cast<RotateableOnAxis*>(piece)) {
+            p.kind = PieceKind::Rotator;
+            Vec3 e = piece->transform().eulerAngles();
+            p.authored = e.y;
+            if (setting && k < setting->size()) piece->transform().SetEulerAngles(Vec3(e.x, (*setting)[k], e.z));
+        } else {
+            continue;
+        }
+        found.push_back(p);
+        ++k;
+    }
+    return found;
+}
+
+std::optional<engine::Vec2> GunPressPoint(engine::Object& levelRoot) {
+    // The gun's body: a collider off the draggable layer, so a hold there fires.
+    Level* level = levelRoot.GetComponent<Level>();
+    engine::Camera* cam = engine::Camera::main();
+    if (!level || !level->mainGun() || !cam) return std::nullopt;
+    Vec3 s = cam->WorldToScreenPoint(level->mainGun()->transform().TransformPoint(Vec3(0, 0.4f, 0)));
+    return engine::Vec2(s.x, s.y);
+}
 
 RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optional<Setting>& setting, std::vector<Piece>* pieces) {
     RunResult result;
@@ -107,29 +140,7 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
                         if (!l->gameObject().destroyed()) levelRoot = &l->gameObject();
                 }
                 if (!levelRoot) return;
-                std::vector<Interactable*> drag;
-                levelRoot->GetComponentsInChildren<Interactable>(drag);
-                size_t k = 0;
-                for (Interactable* piece : drag) {
-                    Piece p;
-                    p.object = PathBelow(&piece->transform(), &levelRoot->transform);
-                    if (auto* slider = dynamic_cast<MovementOnLine*>(piece)) {
-                        Vec3 a(0), b(0);
-                        SliderSegment(*slider, a, b);
-                        p.kind = PieceKind::Slider;
-                        p.authored = FractionAlong(slider->transform().position(), a, b);
-                        if (setting && k < setting->size()) slider->transform().SetPosition(a + (b - a) * (*setting)[k]);
-                    } else if (dynamic_cast<RotateableOnAxis*>(piece)) {
-                        p.kind = PieceKind::Rotator;
-                        Vec3 e = piece->transform().eulerAngles();
-                        p.authored = e.y;
-                        if (setting && k < setting->size()) piece->transform().SetEulerAngles(Vec3(e.x, (*setting)[k], e.z));
-                    } else {
-                        continue;
-                    }
-                    found.push_back(p);
-                    ++k;
-                }
+                found = PlacePieces(*levelRoot, setting);
                 pressDue = true;
             } else if (name == "shot") {
                 ++result.shots;
@@ -152,14 +163,7 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
         const long maxFrames = static_cast<long>((options.limit + 10.0f) / dt);
         for (long frame = 0; frame < maxFrames && !stop; ++frame) {
             if (pressDue && levelRoot) {
-                // Press on the gun's body: a collider off the draggable layer, so the hold fires.
-                Level* level = levelRoot->GetComponent<Level>();
-                engine::Camera* cam = engine::Camera::main();
-                if (level && level->mainGun() && cam) {
-                    Vec3 at = level->mainGun()->transform().TransformPoint(Vec3(0, 0.4f, 0));
-                    Vec3 s = cam->WorldToScreenPoint(at);
-                    eng.input().Post(engine::InputEvent::PointerDown(engine::Vec2(s.x, s.y)));
-                }
+                                if (auto at = GunPressPoint(*levelRoot)) eng.input().Post(engine::InputEvent::PointerDown(*at));
                 pressDue = false;
             }
             if (releaseDue) {
