@@ -87,6 +87,8 @@ TEST(LevelRun, ExactlyTheHealthWinsAndOneArrivalShortLoses) {
         int clones = 0;
         for (auto& m : g.Events("multiply")) clones += m["clones"].get<int>();
         EXPECT_EQ(g.Count("kill"), g.Count("shot") + static_cast<size_t>(clones));
+        // Each shot passes the gate once; clones never trigger the gate that made them.
+        EXPECT_EQ(g.Count("multiply"), g.Count("shot"));
         EXPECT_EQ(g.LiveProjectiles(), 0);
         EXPECT_EQ(Managers::Fire->currentBulletsOnGround(), 0);
     }
