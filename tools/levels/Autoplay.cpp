@@ -35,13 +35,6 @@ using json = nlohmann::json;
 
 namespace levels {
 
-namespace {
-
-// A press at `p` would start the stream: not on a widget, and the game's press ray allows it.
-bool FiresThere(engine::Engine& eng, engine::Vec2 p) { return !eng.ui().ClickableAt(p) && Managers::Fire && Managers::Fire->PressFires(p); }
-
-}  // namespace
-
 std::string KindName(PieceKind kind) { return kind == PieceKind::Slider ? "slider" : "rotator"; }
 
 std::vector<float> GridValues(PieceKind kind, int count) {
@@ -54,6 +47,53 @@ std::vector<float> GridValues(PieceKind kind, int count) {
 }
 
 std::vector<float> SearchValues(PieceKind kind) { return GridValues(kind, kind == PieceKind::Slider ? 21 : 36); }
+
+std::vector<Piece> PlacePieces(engine::Object& levelRoot, const std::optional<Setting>& setting) {
+    std::vector<Piece> found;
+    std::vector<Interactable*> drag;
+    levelRoot.GetComponentsInChildren<Interactable>(drag);
+    size_t k = 0;
+    for (Interactable* piece : drag) {
+        Piece p;
+        p.object = PathBelow(&piece->transform(), &levelRoot.transform);
+        if (auto* slider = dynamic_cast<MovementOnLine*>(piece)) {
+            Vec3 a(0), b(0);
+            SliderSegment(*slider, a, b);
+            p.kind = PieceKind::Slider;
+            p.authored = FractionAlong(slider->transform().position(), a, b);
+            if (setting && k < setting->size()) slider->transform().SetPosition(a + (b - a) * (*setting)[k]);
+        } else if (dynamic_cast<RotateableOnAxis*>(piece)) {
+            p.kind = PieceKind::Rotator;
+            Vec3 e = piece->transform().eulerAngles();
+            p.authored = e.y;
+            if (setting && k < setting->size()) piece->transform().SetEulerAngles(Vec3(e.x, (*setting)[k], e.z));
+        } else {
+            continue;
+        }
+        found.push_back(p);
+        ++k;
+    }
+    return found;
+}
+
+std::optional<engine::Vec2> GunPressPoint(engine::Object& levelRoot) {
+    // The gun's body: a collider off the draggable layer, so a hold there fires.
+    Level* level = levelRoot.GetComponent<Level>();
+    engine::Camera* cam = engine::Camera::main();
+    if (!level || !level->mainGun() || !cam) return std::nullopt;
+    Vec3 s = cam->WorldToScreenPoint(level->mainGun()->transform().TransformPoint(Vec3(0, 0.4f, 0)));
+    engine::Vec2 press(s.x, s.y);
+    if (!Managers::Fire || Managers::Fire->PressFires(press)) return press;
+    // A piece placed between the camera and the gun takes that press: then the first point from the
+    // bottom middle up that fires by the game's own rule.
+    const engine::Vec2 screen = cam->screenSize();
+    for (float y = 0.95f; y >= 0.199f; y -= 0.05f)
+        for (float x : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
+            engine::Vec2 p = engine::ScreenFromNormalized(engine::Vec2(x, y), screen);
+            if (Managers::Fire->PressFires(p)) return p;
+        }
+    return press;
+}
 
 RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optional<Setting>& setting, std::vector<Piece>* pieces) {
     RunResult result;
@@ -113,29 +153,7 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
                         if (!l->gameObject().destroyed()) levelRoot = &l->gameObject();
                 }
                 if (!levelRoot) return;
-                std::vector<Interactable*> drag;
-                levelRoot->GetComponentsInChildren<Interactable>(drag);
-                size_t k = 0;
-                for (Interactable* piece : drag) {
-                    Piece p;
-                    p.object = PathBelow(&piece->transform(), &levelRoot->transform);
-                    if (auto* slider = dynamic_cast<MovementOnLine*>(piece)) {
-                        Vec3 a(0), b(0);
-                        SliderSegment(*slider, a, b);
-                        p.kind = PieceKind::Slider;
-                        p.authored = FractionAlong(slider->transform().position(), a, b);
-                        if (setting && k < setting->size()) slider->transform().SetPosition(a + (b - a) * (*setting)[k]);
-                    } else if (dynamic_cast<RotateableOnAxis*>(piece)) {
-                        p.kind = PieceKind::Rotator;
-                        Vec3 e = piece->transform().eulerAngles();
-                        p.authored = e.y;
-                        if (setting && k < setting->size()) piece->transform().SetEulerAngles(Vec3(e.x, (*setting)[k], e.z));
-                    } else {
-                        continue;
-                    }
-                    found.push_back(p);
-                    ++k;
-                }
+                found = PlacePieces(*levelRoot, setting);
                 pressIn = 1;
             } else if (name == "shot") {
                 ++result.shots;
@@ -160,30 +178,7 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
             if (pressIn > 0) {
                 --pressIn;
             } else if (pressIn == 0 && levelRoot) {
-                // Press on the gun's body: a collider off the draggable layer, so the hold fires.
-                Level* level = levelRoot->GetComponent<Level>();
-                engine::Camera* cam = engine::Camera::main();
-                if (level && level->mainGun() && cam) {
-                    Vec3 at = level->mainGun()->transform().TransformPoint(Vec3(0, 0.4f, 0));
-                    Vec3 s = cam->WorldToScreenPoint(at);
-                    engine::Vec2 press(s.x, s.y);
-                    // A piece placed between the camera and the gun takes that press: then the first
-                    // point from the bottom middle up that fires by the game's own rule.
-                    if (!FiresThere(eng, press)) {
-                        engine::Vec2 screen = eng.ui().screenSize();
-                        bool found = false;
-                        for (float y = 0.95f; y >= 0.199f && !found; y -= 0.05f)
-                            for (float x : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
-                                engine::Vec2 p = engine::ScreenFromNormalized(engine::Vec2(x, y), screen);
-                                if (FiresThere(eng, p)) {
-                                    press = p;
-                                    found = true;
-                                    break;
-                                }
-                            }
-                    }
-                    eng.input().Post(engine::InputEvent::PointerDown(press));
-                }
+                if (auto at = GunPressPoint(*levelRoot)) eng.input().Post(engine::InputEvent::PointerDown(*at));
                 pressIn = -1;
             }
             if (releaseDue) {

@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
+namespace engine {
+class Object;
+}
+
 namespace levels {
 
 enum class PieceKind { Slider, Rotator };
@@ -48,6 +54,13 @@ struct AutoplayOptions {
 /// `pieces` receives the level's draggable pieces.
 RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optional<Setting>& setting,
                     std::vector<Piece>* pieces = nullptr);
+
+/// Places the draggable pieces under a level's root as `setting` says (nothing moves without one) and
+/// returns them, in the order a setting lists them.
+std::vector<Piece> PlacePieces(engine::Object& levelRoot, const std::optional<Setting>& setting);
+/// The screen point of the level's gun that autoplay holds, through the main camera; nullopt without
+/// a gun or a camera.
+std::optional<engine::Vec2> GunPressPoint(engine::Object& levelRoot);
 
 /// The values a search tries for one piece: 21 slider fractions, 36 rotator yaws.
 std::vector<float> SearchValues(PieceKind kind);

@@ -55,7 +55,7 @@ TEST(FireControl, AHeldPressFiresAtTheShorteningIntervalInWholeFrames) {
         // Below 0.14 s the interval stops shortening: the last gaps are equal.
         EXPECT_EQ(shots[11] - shots[10], shots[10] - shots[9]);
         EXPECT_LT(shots[10] - shots[9], shots[1] - shots[0]);
-        EXPECT_EQ(Managers::Fire->currentLoadedBullets(), 30 - static_cast<int>(ShotFrames(g).size()));
+        EXPECT_EQ(Managers::Fire->currentLoadedBullets(), test::ShippedShots() - static_cast<int>(ShotFrames(g).size()));
     }
 }
 
@@ -84,7 +84,7 @@ TEST(FireControl, APressAndReleaseInOneFrameFiresUntilTheGunIsEmpty) {
     test::GameSession g;
     g.input.Tap(g.input.Normalized(test::GameSession::kField));
     g.eng.Frames(600);
-    EXPECT_EQ(g.Count("shot"), 30u);
+    EXPECT_EQ(g.Count("shot"), static_cast<size_t>(test::ShippedShots()));
     EXPECT_EQ(Managers::Fire->currentLoadedBullets(), 0);
 }
 

@@ -25,7 +25,8 @@ T* FindInScene(engine::Scene& scene) {
 }  // namespace
 
 TEST(Juice, CountGateAndStackPopRightAfterTheirCauseAndSettleAtRest) {
-    test::GameSession g(test::SteadyPressLevels());
+    // A stack the run beats: the check waits for the victory panel.
+    test::GameSession g(test::SteadyPressLevels(test::Health(test::SteadyLevelOneArrivals())));
     g.eng.Frames(1);
     engine::Transform& hud = Managers::UI->bulletCount()->transform();
     auto* gate = FindInScene<GateFlash>(g.eng.scene());
