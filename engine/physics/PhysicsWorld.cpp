@@ -540,7 +540,7 @@ bool PhysicsWorld::Deliverable(const Collider& a, const Collider& b) const {
     return a._inWorld && b._inWorld && !a.gameObject().destroyed() && !b.gameObject().destroyed() && !IsIgnoring(a, b);
 }
 
-void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, int manifold, bool receiverIsBody0) {
+void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, const PairContacts& pc) {
     Collision col;
     col.collider = &other;
     col.gameObject = &other.gameObject();
@@ -548,17 +548,11 @@ void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, int man
     Vec3 vr = receiver._body && receiver._body->_rb ? FromBt(receiver._body->_rb->getLinearVelocity()) : Vec3(0);
     Vec3 vo = other._body && other._body->_rb ? FromBt(other._body->_rb->getLinearVelocity()) : Vec3(0);
     col.relativeVelocity = vo - vr;
-    if (manifold >= 0) {
-        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(manifold);
-        for (int i = 0; i < m->getNumContacts(); ++i) {
-            const btManifoldPoint& p = m->getContactPoint(i);
-            if (p.getDistance() >= kTouchDistance) continue;
-            // Bullet's normal points from body 1 towards body 0.
-            Vec3 n = FromBt(p.m_normalWorldOnB);
-            col.contacts.push_back({(FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f,
-                                    receiverIsBody0 ? n : -n, p.getDistance()});
-        }
-    }
+    // The contacts hold body 0's normals: the other side sees them turned round.
+    bool receiverIsBody0 = pc.body0 == &receiver;
+    col.contacts = pc.contacts;
+    if (!receiverIsBody0)
+        for (ContactPoint& p : col.contacts) p.normal = -p.normal;
     Object& obj = receiver.gameObject();
     const auto& comps = obj.components();
     for (size_t i = 0; i < comps.size(); ++i) {
@@ -585,7 +579,25 @@ void PhysicsWorld::DeliverEvents() {
                               [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; }),
                   entered.end());
 
-    for (const TouchingPair& p : entered) {
+    // A handler may take a collider out (a kill), which releases its manifolds and moves others to new
+    // indices; so every new pair's contacts are read before the first handler runs.
+    std::vector<PairContacts> contacts(entered.size());
+    for (size_t k = 0; k < entered.size(); ++k) {
+        const TouchingPair& p = entered[k];
+        if (p.a->_isTrigger || p.b->_isTrigger || p.manifold < 0) continue;
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(p.manifold);
+        contacts[k].body0 = ColliderOf(m->getBody0());
+        for (int i = 0; i < m->getNumContacts(); ++i) {
+            const btManifoldPoint& cp = m->getContactPoint(i);
+            if (cp.getDistance() >= kTouchDistance) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            contacts[k].contacts.push_back({(FromBt(cp.getPositionWorldOnA()) + FromBt(cp.getPositionWorldOnB())) * 0.5f,
+                                            FromBt(cp.m_normalWorldOnB), cp.getDistance()});
+        }
+    }
+
+    for (size_t k = 0; k < entered.size(); ++k) {
+        const TouchingPair& p = entered[k];
         Collider* sides[2] = {p.a, p.b};
         bool trigger = p.a->_isTrigger || p.b->_isTrigger;
         for (int s = 0; s < 2; ++s) {
@@ -599,12 +611,7 @@ void PhysicsWorld::DeliverEvents() {
                     if ((comp->hooks() & HookTriggerEnter) && comp->ReadyForEvents()) comp->OnTriggerEnter(other);
                 }
             } else {
-                bool selfIsBody0 = false;
-                if (p.manifold >= 0) {
-                    const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(p.manifold);
-                    selfIsBody0 = ColliderOf(m->getBody0()) == &self;
-                }
-                DeliverCollision(self, other, p.manifold, selfIsBody0);
+                DeliverCollision(self, other, contacts[k]);
             }
         }
     }

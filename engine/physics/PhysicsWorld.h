@@ -92,6 +92,11 @@ private:
         Collider* b;
         int manifold;  // index of Bullet's manifold, or -1 for a pair found by a sweep
     };
+    /// A new solid pair's contacts as the step left them, with body 0's normals.
+    struct PairContacts {
+        const Collider* body0 = nullptr;
+        std::vector<ContactPoint> contacts;
+    };
 
     static std::uint64_t PairKey(const Collider& a, const Collider& b);
     static std::uint64_t PairKey(int idA, int idB);
@@ -109,7 +114,7 @@ private:
     void CollectTouchingPairs();
     void DeliverEvents();
     bool Deliverable(const Collider& a, const Collider& b) const;
-    void DeliverCollision(Collider& receiver, Collider& other, int manifold, bool receiverIsBody0);
+    void DeliverCollision(Collider& receiver, Collider& other, const PairContacts& pc);
     bool PairAllowed(const Collider& a, const Collider& b) const;
 
     std::unique_ptr<BodyStore> _bodyStore;  // first in, last out: bodies live in it
