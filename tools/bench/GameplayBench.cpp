@@ -109,20 +109,26 @@ void GateBurst(benchmark::State& state) {
 }
 
 // Part of the burst: building the projectile template alone, 9,900 times (objects, components, bodies).
+// BuildClones/0 builds them live, as a gate does; BuildClones/1 under an inactive parent, so that no
+// creation or enable handler runs and no body joins the world: the copy alone, without its activation.
 void BuildClones(benchmark::State& state) {
     Game g;
+    const bool inactive = state.range(0) == 1;
     auto tpl = g.eng->resources().LoadTemplate("templates/Projectile.json");
+    engine::Object& parked = g.eng->scene().CreateObject("Parked");
+    parked.SetActive(false);
+    engine::Transform* parent = inactive ? &parked.transform : Managers::Prefabs->bulletParent();
     for (auto _ : state) {
         for (int i = 0; i < 9900; ++i)
             tpl->Instantiate(g.eng->scene(), engine::Vec3(300 + static_cast<float>(i % 100) * 0.01f, 0.5f, static_cast<float>(i / 100) * 0.01f),
-                             engine::Quat(1, 0, 0, 0), Managers::Prefabs->bulletParent());
+                             engine::Quat(1, 0, 0, 0), parent);
         state.PauseTiming();
-        for (engine::Transform* t : std::vector<engine::Transform*>(Managers::Prefabs->bulletParent()->children().begin(),
-                                                                     Managers::Prefabs->bulletParent()->children().end()))
+        for (engine::Transform* t : std::vector<engine::Transform*>(parent->children().begin(), parent->children().end()))
             t->gameObject().Destroy();
         g.eng->Frame(0.0f);
         state.ResumeTiming();
     }
+    state.SetLabel(inactive ? "copy only" : "copy and activation");
     state.counters["us/clone"] = benchmark::Counter(9900.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -213,8 +219,8 @@ void PeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(GateBurst)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BuildClones)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(GateBurst)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BuildClones)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LoadLargestLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayLevel)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(PeakMemory)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
