@@ -217,6 +217,26 @@ try {
   check(Object.keys(cached).length === 1 && holdsGame(cached[firstCache]),
     `the worker's cache (${firstCache}) holds the page, the game and the icons (${cached[firstCache]?.length} files)`);
 
+  // The round sound button in the top-right corner (64 units square, 14 in from the corner, on the
+  // 540x960 canvas the screen shows whole) turns it off, and the game remembers that. Tapped before the
+  // stream starts: the result panel's dim covers it once the level is decided, and a tap on it never fires.
+  const unit = canvas.width / 540;
+  const button = { x: canvas.x + canvas.width - 46 * unit, y: canvas.y + 46 * unit, id: 2 };
+  const savesBefore = trace.saves.length;
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [button] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  // A slow page takes its time to run the frame that sees the tap.
+  let muted = [];
+  for (let i = 0; i < 100; i++) {
+    muted = await loudness();
+    if (muted.length > 0 && muted.every((g) => g === 0)) break;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  check(muted.length > 0 && muted.every((g) => g === 0), `the sound button turns the sound off (${muted})`);
+  check(await trace.waitFor('save', () => trace.saves.length > savesBefore, 10),
+    'the sound setting is written to the page\'s storage');
+  check(trace.count('shot') === 0, 'a tap on the sound button fires nothing');
+
   // Press and hold on the field, where a player aims the stream (as the headless runs' --hold 0.5,0.6).
   const finger = { x: canvas.x + canvas.width * 0.5, y: canvas.y + canvas.height * 0.6, id: 1 };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
@@ -258,19 +278,6 @@ try {
   await new Promise((r) => setTimeout(r, 500));
   check(trace.count('shot') === shots, 'lifting the finger stops the stream');
 
-  // The round sound button in the top-right corner (64 units square, 14 in from the corner, on the
-  // 540x960 canvas the screen shows whole) turns it off, and the game remembers that. Pressed once the
-  // level is decided: during play a press there also starts the stream, as a press anywhere on the field.
-  const unit = canvas.width / 540;
-  const button = { x: canvas.x + canvas.width - 46 * unit, y: canvas.y + 46 * unit, id: 2 };
-  const savesBefore = trace.saves.length;
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [button] });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await new Promise((r) => setTimeout(r, 300));
-  const muted = await loudness();
-  check(muted.length > 0 && muted.every((g) => g === 0), `the sound button turns the sound off (${muted})`);
-  check(await trace.waitFor('save', () => trace.saves.length > savesBefore, 10),
-    'the sound setting is written to the page\'s storage');
   const picture = ColourSpread(DecodePng(readFileSync(shotFile)));
   check(picture.colours >= 40 && picture.commonest < 0.8,
     `the screenshot shows a level (${picture.colours} colours, the commonest on ` +

@@ -1,6 +1,7 @@
 #include "tools/levels/Autoplay.h"
 
 #include "tools/levels/AutoplayGrid.h"
+#include "tools/levels/RunSupport.h"
 
 #include <chrono>
 #include <cmath>
@@ -34,57 +35,6 @@ namespace levels {
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("swarmshot-autoplay-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-struct SinkScope {
-    explicit SinkScope(GameTrace::Sink sink) { GameTrace::SetSink(std::move(sink)); }
-    ~SinkScope() { GameTrace::SetSink({}); }
-};
-
-std::string PathBelow(engine::Transform* t, engine::Transform* root) {
-    std::string path;
-    for (; t; t = t->parent()) {
-        path = t->gameObject().name() + (path.empty() ? "" : "/" + path);
-        if (t == root) break;
-    }
-    return path;
-}
-
-// The segment of a slider through its public clamp: a point far out along an axis clamps to an end. The
-// clamp cannot tell the start point from the end point, so a is the end on the low side of the axis
-// along which the segment spreads most.
-void SegmentOf(const MovementOnLine& slider, Vec3& a, Vec3& b) {
-    Vec3 p = slider.transform().position();
-    float widest = -1;
-    for (int k = 0; k < 3; ++k) {
-        Vec3 d(0);
-        d[k] = 1e5f;
-        Vec3 lo = slider.ClampToLine(p - d), hi = slider.ClampToLine(p + d);
-        if (glm::length(hi - lo) > widest) {
-            widest = glm::length(hi - lo);
-            a = lo;
-            b = hi;
-        }
-    }
-}
-
-float Fraction(const MovementOnLine& slider, Vec3 a, Vec3 b) {
-    Vec3 d = b - a;
-    float len2 = glm::dot(d, d);
-    return len2 < 1e-10f ? 0.0f : std::clamp(glm::dot(slider.transform().position() - a, d) / len2, 0.0f, 1.0f);
-}
-
 }  // namespace
 
 std::string KindName(PieceKind kind) { return kind == PieceKind::Slider ? "slider" : "rotator"; }
@@ -102,7 +52,7 @@ std::vector<float> SearchValues(PieceKind kind) { return GridValues(kind, kind =
 
 RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optional<Setting>& setting, std::vector<Piece>* pieces) {
     RunResult result;
-    TempDir data;
+    ScratchDir data("swarmshot-autoplay-");
     engine::EngineConfig config;
     config.contentRoot = options.contentRoot;
     config.dataDir = data.path;
@@ -118,7 +68,7 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
         engine::Engine eng(config);
         // The path rule picks the level from the counter, as a player who won number - 1 levels sees it.
         eng.prefs().SetInt(PrefsKeys::LevelCount, number - 1);
-        SinkScope sink([&](const json& e) {
+        TraceSinkScope sink([&](const json& e) {
             std::string name = e.value("event", "");
             if (options.trace) {
                 json line = e;
@@ -163,9 +113,9 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
                     p.object = PathBelow(&piece->transform(), &levelRoot->transform);
                     if (auto* slider = dynamic_cast<MovementOnLine*>(piece)) {
                         Vec3 a(0), b(0);
-                        SegmentOf(*slider, a, b);
+                        SliderSegment(*slider, a, b);
                         p.kind = PieceKind::Slider;
-                        p.authored = Fraction(*slider, a, b);
+                        p.authored = FractionAlong(slider->transform().position(), a, b);
                         if (setting && k < setting->size()) slider->transform().SetPosition(a + (b - a) * (*setting)[k]);
                     } else if (dynamic_cast<RotateableOnAxis*>(piece)) {
                         p.kind = PieceKind::Rotator;

@@ -1,4 +1,5 @@
 #include "tools/levels/TouchPlan.h"
+#include "tools/levels/RunSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,57 +50,6 @@ constexpr float kEdge = 0.01f;
 // How far a dragged piece may end from its target: a slider's fraction, a rotator's degrees.
 constexpr float kSliderTolerance = 0.005f;
 constexpr float kRotatorTolerance = 0.5f;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("swarmshot-touch-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-struct SinkScope {
-    explicit SinkScope(GameTrace::Sink sink) { GameTrace::SetSink(std::move(sink)); }
-    ~SinkScope() { GameTrace::SetSink({}); }
-};
-
-// The names from the level root down, as autoplay and solutions.json write them.
-std::string PathBelow(engine::Transform* t, engine::Transform* root) {
-    std::string path;
-    for (; t; t = t->parent()) {
-        path = t->gameObject().name() + (path.empty() ? "" : "/" + path);
-        if (t == root) break;
-    }
-    return path;
-}
-
-// A slider's segment as autoplay measures its fractions: a is the end on the low side of the axis along
-// which the segment spreads most.
-void SegmentOf(const MovementOnLine& slider, Vec3& a, Vec3& b) {
-    Vec3 p = slider.transform().position();
-    float widest = -1;
-    for (int k = 0; k < 3; ++k) {
-        Vec3 d(0);
-        d[k] = 1e5f;
-        Vec3 lo = slider.ClampToLine(p - d), hi = slider.ClampToLine(p + d);
-        if (glm::length(hi - lo) > widest) {
-            widest = glm::length(hi - lo);
-            a = lo;
-            b = hi;
-        }
-    }
-}
-
-float FractionOf(Vec3 p, Vec3 a, Vec3 b) {
-    Vec3 d = b - a;
-    float len2 = glm::dot(d, d);
-    return len2 < 1e-10f ? 0.0f : std::clamp(glm::dot(p - a, d) / len2, 0.0f, 1.0f);
-}
 
 float WrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
@@ -205,7 +155,7 @@ struct Planner {
     void PlanSlider(long frame, MovementOnLine& slider, float target) {
         engine::Camera& cam = *engine::Camera::main();
         Vec3 a(0), b(0);
-        SegmentOf(slider, a, b);
+        SliderSegment(slider, a, b);
         Vec3 sa = cam.WorldToScreenPoint(a), sb = cam.WorldToScreenPoint(b);
         Vec2 along = Vec2(sb.x - sa.x, sb.y - sa.y);
         if (sa.z <= 0 || sb.z <= 0 || glm::length(along) < 1) return Fail(slider.gameObject().name() + ": its segment has no length on the screen");
@@ -222,7 +172,7 @@ struct Planner {
             Vec3 grab = pos - cam.ScreenToWorldPoint(Vec3(press, depth));
             auto fractionAt = [&](float s) {
                 Vec2 p = press + along * s;
-                return FractionOf(slider.ClampToLine(cam.ScreenToWorldPoint(Vec3(p, depth)) + grab), a, b);
+                return FractionAlong(slider.ClampToLine(cam.ScreenToWorldPoint(Vec3(p, depth)) + grab), a, b);
             };
             float goal = std::clamp(target, 0.001f, 0.999f);
             float lo = -reach, hi = reach;
@@ -323,8 +273,8 @@ struct Planner {
         Interactable* p = pieces[piece];
         if (auto* slider = dynamic_cast<MovementOnLine*>(p)) {
             Vec3 a(0), b(0);
-            SegmentOf(*slider, a, b);
-            plan.reached.push_back(FractionOf(slider->transform().position(), a, b));
+            SliderSegment(*slider, a, b);
+            plan.reached.push_back(FractionAlong(slider->transform().position(), a, b));
         } else {
             float yaw = p->transform().eulerAngles().y;
             plan.reached.push_back(yaw > 359.5f ? yaw - 360 : yaw);
@@ -409,7 +359,7 @@ struct Planner {
 TouchPlan PlanTouches(const TouchOptions& options, int number, const json& solutions) {
     TouchPlan plan;
     plan.number = number;
-    TempDir data;
+    ScratchDir data("swarmshot-touch-");
     engine::EngineConfig config;
     config.contentRoot = options.contentRoot;
     config.dataDir = data.path;
@@ -425,7 +375,7 @@ TouchPlan PlanTouches(const TouchOptions& options, int number, const json& solut
         eng.prefs().SetInt(PrefsKeys::LevelCount, number - 1);
         Planner planner(eng, plan);
         long frame = 0;
-        SinkScope sink([&](const json& e) {
+        TraceSinkScope sink([&](const json& e) {
             std::string name = e.value("event", "");
             if (name == "level_loaded") {
                 if (loadedAt >= 0) {

@@ -34,6 +34,7 @@
 #include "game/track/Pipes.h"
 #include "game/track/PortalsAndJumpers.h"
 #include "tools/levels/LevelSet.h"
+#include "tools/levels/RunSupport.h"
 
 namespace levels {
 
@@ -45,33 +46,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::random_device rd;
-        path = fs::temp_directory_path() / ("swarmshot-view-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-struct SinkScope {
-    explicit SinkScope(GameTrace::Sink sink) { GameTrace::SetSink(std::move(sink)); }
-    ~SinkScope() { GameTrace::SetSink({}); }
-};
-
-std::string PathBelow(const Transform* t, const Transform* root) {
-    std::string path;
-    for (; t; t = t->parent()) {
-        path = t->gameObject().name() + (path.empty() ? "" : "/" + path);
-        if (t == root) break;
-    }
-    return path;
-}
 
 std::string Point(Vec3 p) {
     char buf[64];
@@ -132,7 +106,7 @@ std::vector<Vec3> Bounds(const Object& o) {
 }
 
 // The ends of a slider's segment, in world space.
-void SegmentOf(const MovementOnLine& slider, Vec3& a, Vec3& b) {
+void SegmentEnds(const MovementOnLine& slider, Vec3& a, Vec3& b) {
     a = slider.startPoint() ? slider.startPoint()->position() : slider.transform().position();
     b = slider.endPoint() ? slider.endPoint()->position() : slider.transform().position();
 }
@@ -144,7 +118,7 @@ std::vector<Vec3> Reach(const Interactable& piece) {
     Vec3 pivot = piece.transform().position();
     if (const auto* slider = dynamic_cast<const MovementOnLine*>(&piece)) {
         Vec3 a(0), b(0);
-        SegmentOf(*slider, a, b);
+        SegmentEnds(*slider, a, b);
         for (Vec3 end : {a, b})
             for (Vec3 p : own) out.push_back(p + (end - pivot));
         return out;
@@ -286,7 +260,7 @@ public:
         _level.GetComponentsInChildren(paths);
         for (MovementOnLine* slider : sliders) {
             Vec3 a(0), b(0);
-            SegmentOf(*slider, a, b);
+            SegmentEnds(*slider, a, b);
             if (glm::length(b - a) < 0.01f) continue;  // nothing to show: the piece cannot move
             bool drawn = false;
             for (InteractableLRController* path : paths) {
@@ -399,7 +373,7 @@ private:
 // kSettleFrames frames after it was created. Returns what stopped it, or nothing.
 std::string WithLoadedLevel(const fs::path& contentRoot, int number, const Screen& screen,
                             const std::function<void(Object& level)>& measure) {
-    TempDir data;
+    ScratchDir data("swarmshot-view-");
     engine::EngineConfig config;
     config.contentRoot = contentRoot;
     config.dataDir = data.path;
@@ -412,7 +386,7 @@ std::string WithLoadedLevel(const fs::path& contentRoot, int number, const Scree
         eng.prefs().SetInt(PrefsKeys::LevelCount, number - 1);
         bool loaded = false;
         std::string error;
-        SinkScope sink([&](const nlohmann::json& e) {
+        TraceSinkScope sink([&](const nlohmann::json& e) {
             if (e.value("event", "") != "level_loaded") return;
             if (e.value("number", 0) != number) error = "the game loaded level " + std::to_string(e.value("number", 0));
             loaded = true;
