@@ -126,16 +126,18 @@ L += ["## The game frame, the floor and bare Bullet", "",
       "this work does (`tools/bench/FloorStep.h`: spheres in arrays against the boxes filed in a grid, the closed-form "
       "sphere–box contact, trigger entries as new bits of a mask, positions written back). The floor leaves out rotation, "
       "meshes, continuous collision and game logic, so a real step stays above it. *per projectile* is the median over N, "
-      "*growth* that against its value at 1,000.", "",
-      "| projectiles | our frame: min / median | per projectile | growth | floor: median | to the floor | bare Bullet, default | bare Bullet, tuned | to tuned |",
-      "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"]
+      "*growth* that against its value at 1,000; *entries* are the trigger entries a frame found, ours and the floor's, "
+      "which shows the two did the same work.", "",
+      "| projectiles | our frame: min / median | per projectile | growth | floor: median | to the floor | entries: ours / floor | bare Bullet, default | bare Bullet, tuned | to tuned |",
+      "| ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"]
 for n in (100, 1000, 5000, 10000, 20000):
     o = our(n); fl = floor(n)
     d = frame.get(f"BareBulletDefault/{n}"); t = frame.get(f"BareBulletTuned/{n}")
     dm = f2(mm(d)[1]) if d else "–"; tm = f2(mm(t)[1]) if t else "–"
     ratio = f"{o[1] / mm(t)[1]:.2f}×" if t else "–"
+    entries = f"{mm(frame[f'OurGame/{n}'], 'entries/frame')[1]:.1f} / {mm(frame[f'Floor/{n}'], 'entries/frame')[1]:.1f}"
     L.append(f"| {n:,} | {f2(o[0])} / {f2(o[1])} | {per[n]:.2f} µs | {per[n] / per[1000]:.2f}× | {fl[1]:.3f} | "
-             f"{o[1] / fl[1]:.0f}× | {dm} | {tm} | {ratio} |")
+             f"{o[1] / fl[1]:.0f}× | {entries} | {dm} | {tm} | {ratio} |")
 o, b = mm(step["OurLayer"]), mm(step["BareBullet"])
 L += ["", "One physics step alone, 5,000 bodies that never touch each other crossing five triggers, gravity off "
       "(`physics_bench`): our layer " + f"{f2(o[0])} / {f2(o[1])} ms, bare Bullet {f2(b[0])} / {f2(b[1])} ms, {o[1] / b[1]:.2f}×.", ""]
