@@ -91,6 +91,7 @@ growth = per[10000] / per[1000]
 burst = find(play, "GateBurst")
 burst_ms = mm(burst, "burst_frame_ms"); after_ms = mm(burst, "worst_after_ms"); us_clone = mm(burst, "us/clone")
 clones_live, clones_copy = find(play, "BuildClones/0/"), find(play, "BuildClones/1/")
+join = find(play, "JoinBodies")
 budget = find(render, "FrameBudget")
 budget_cpu = mm(budget, "max_projectiles_16ms_without_gl")
 kb = (mem10k - mem0) * 1024 / 10000
@@ -146,7 +147,8 @@ L += ["## The ×100 burst and the clone", "",
       f"A ×100 gate over a floor, met by 100 projectiles in one step: the burst frame makes "
       f"{burst[0]['clones/burst']:,.0f} clones; then 30 frames of play at 60 a second (`gameplay_bench`, GateBurst). "
       "The projectile template built 9,900 times alone (BuildClones): live, as a gate builds it, and under an inactive "
-      "parent, which is the copy without its activation (no creation or enable handler runs, no body joins the world).", "",
+      "parent, which is the copy without its activation (no creation or enable handler runs, no body joins the world). "
+      "Apart, the body joining the world as bare Bullet does it (JoinBodies), which is the physics' part of the activation.", "",
       "| figure | min / median |", "| --- | ---: |",
       f"| the burst frame | {burst_ms[0]:.1f} / {burst_ms[1]:.1f} ms |",
       f"| the slowest of the 30 frames after it | {after_ms[0]:.1f} / {after_ms[1]:.1f} ms |",
@@ -154,6 +156,7 @@ L += ["## The ×100 burst and the clone", "",
       f"| per clone in the burst frame | {us_clone[0]:.2f} / {us_clone[1]:.2f} µs |",
       f"| the template built live, per copy | {mm(clones_live, 'us/clone')[0] * 1e6:.2f} / {mm(clones_live, 'us/clone')[1] * 1e6:.2f} µs |",
       f"| the copy alone, without its activation | {mm(clones_copy, 'us/clone')[0] * 1e6:.2f} / {mm(clones_copy, 'us/clone')[1] * 1e6:.2f} µs |",
+      f"| a sphere body joining a bare Bullet world set up as ours, at the copies' places (the body made beforehand) | {mm(join, 'us/body')[0] * 1e6:.2f} / {mm(join, 'us/body')[1] * 1e6:.2f} µs |",
       ""]
 
 L += ["## The whole frame, drawn", "",

@@ -3,6 +3,7 @@
 // without 10,000 live projectiles. Run:
 //   build/release/tools/gameplay_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletTuning.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/firing/PrefabManager.h"
 #include "game/projectile/Projectile.h"
@@ -132,6 +134,35 @@ void BuildClones(benchmark::State& state) {
     state.counters["us/clone"] = benchmark::Counter(9900.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The part of a live copy that is the body joining the world, apart: 9,900 sphere bodies at the copies'
+// places added to a bare Bullet world set up as ours is (engine/physics/BulletTuning.h), per body.
+void JoinBodies(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    engine::UseSphereBoxContacts(dispatcher);
+    engine::BatchingBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    btSphereShape ball(0.25f);
+    btVector3 inertia;
+    ball.calculateLocalInertia(1, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    for (int i = 0; i < 9900; ++i) {
+        auto b = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &ball, inertia));
+        b->setWorldTransform(btTransform(btQuaternion::getIdentity(),
+                                         btVector3(300 + static_cast<float>(i % 100) * 0.01f, 0.5f, static_cast<float>(i / 100) * 0.01f)));
+        engine::TuneBody(*b);
+        bodies.push_back(std::move(b));
+    }
+    for (auto _ : state) {
+        for (auto& b : bodies) world.addRigidBody(b.get(), 1 << 8, ~0);
+        state.PauseTiming();
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        state.ResumeTiming();
+    }
+    state.counters["us/body"] = benchmark::Counter(9900.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void LoadLargestLevel(benchmark::State& state) {
     Game g;
     // The largest level template by file size.
@@ -221,6 +252,7 @@ void PeakMemory(benchmark::State& state) {
 
 BENCHMARK(GateBurst)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BuildClones)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(JoinBodies)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LoadLargestLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlayLevel)->DenseRange(1, 20)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(PeakMemory)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
