@@ -148,7 +148,7 @@ L += ["## The ×100 burst and the clone", "",
       f"{burst[0]['clones/burst']:,.0f} clones; then 30 frames of play at 60 a second (`gameplay_bench`, GateBurst). "
       "The projectile template built 9,900 times alone (BuildClones): live, as a gate builds it, and under an inactive "
       "parent, which is the copy without its activation (no creation or enable handler runs, no body joins the world). "
-      "Apart, the body joining the world as bare Bullet does it (JoinBodies), which is the physics' part of the activation.", "",
+      "Apart, a body joining a bare Bullet world set up as ours (JoinBodies): the broadphase's share of the physics' part of the activation, which in our world also builds the body and its shape.", "",
       "| figure | min / median |", "| --- | ---: |",
       f"| the burst frame | {burst_ms[0]:.1f} / {burst_ms[1]:.1f} ms |",
       f"| the slowest of the 30 frames after it | {after_ms[0]:.1f} / {after_ms[1]:.1f} ms |",
