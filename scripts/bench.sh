@@ -81,6 +81,8 @@ mem0 = find(runs("memory_0")[0], "PeakMemory/0/")[0]["peak_MB"]
 mem10k = find(runs("memory_10000")[0], "PeakMemory/10000/")[0]["peak_MB"]
 real = load("real_play")
 web = load("web_frame")
+in_play = (f"{web['in_play_at_start']:,}" if web['in_play_at_start'] == web['in_play_at_end']
+           else f"{web['in_play_at_start']:,}–{web['in_play_at_end']:,}")
 
 # ---- the figures behind the goals ----
 def our(n): return mm(frame[f"OurGame/{n}"])
@@ -115,7 +117,7 @@ L += ["## The goals", "",
       f"| simulation and the renderer's CPU side: ≥ 20,000 projectiles within 16.7 ms | {budget_cpu[0]:,.0f} / {budget_cpu[1]:,.0f} (3 searches) | {met(budget_cpu[1] >= 20000)} |",
       f"| ≤ 2 KB of memory per projectile (peak with 10,000 less peak with none) | {kb:.1f} KB ({mem10k:.0f} against {mem0:.0f} MB) | {met(kb <= 2)} |",
       f"| real play: the straight ×100 level ≤ 0.4 µs per projectile-frame over its ×1 twin | {rp['min']:.2f} / {rp['median']:.2f} µs | {met(rp['median'] <= 0.4)} |",
-      f"| the browser build, CPU throttled 4×, {web['in_play_at_start']:,}–{web['in_play_at_end']:,} in play: the page's frame function ≤ 16.7 ms | {web['frame_ms']['min']:.0f} / {web['frame_ms']['median']:.0f} ms ({web['frames']} frames) | {met(web['frame_ms']['median'] <= 16.7)} |",
+      f"| the browser build, CPU throttled 4×, {in_play} in play: the page's frame function ≤ 16.7 ms | {web['frame_ms']['min']:.0f} / {web['frame_ms']['median']:.0f} ms ({web['frames']} frames) | {met(web['frame_ms']['median'] <= 16.7)} |",
       ""]
 
 L += ["## The game frame, the floor and bare Bullet", "",
