@@ -18,6 +18,7 @@ void Gun::Fire(int remaining) {
 
 void MainGun::Fire(int remaining) {
     Gun::Fire(remaining);
+    ++_shots;
     SetRemainingText(remaining);
 }
 

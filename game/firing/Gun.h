@@ -33,8 +33,11 @@ public:
     }
 
     engine::Text* remainingBulletText() const { return _remainingBulletText; }
+    /// Shots fired since the gun was made, for what reacts to them (the recoil).
+    int shots() const { return _shots; }
 
 private:
+    int _shots = 0;
     engine::Text* _remainingBulletText = nullptr;
     engine::ParticleSystem* _fireParticle = nullptr;
 };

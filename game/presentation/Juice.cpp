@@ -5,12 +5,14 @@
 #include "engine/app/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tweens.h"
+#include "game/firing/Gun.h"
 #include "game/projectile/Projectile.h"
 #include "game/targets/BulletDestinationTrigger.h"
 
 SWARM_REGISTER_TYPE(LabelPop);
 SWARM_REGISTER_TYPE(GateFlash);
 SWARM_REGISTER_TYPE(ArrivalPop);
+SWARM_REGISTER_TYPE(GunRecoil);
 
 void ScalePop::Pop(int id, float amount, float duration) {
     auto& tweens = engine::Engine::Get().tweens();
@@ -72,3 +74,22 @@ void ArrivalPop::OnFrame() {
 }
 
 void ArrivalPop::OnDestroyed() { engine::Engine::Get().tweens().Kill(transform().GetInstanceID()); }
+
+void GunRecoil::OnBeforeFirstFrame() {
+    _rest = _barrel->localPosition();
+    _seen = _gun->shots();
+}
+
+void GunRecoil::OnFrame() {
+    if (_gun->shots() <= _seen) return;
+    _seen = _gun->shots();
+    auto& tweens = engine::Engine::Get().tweens();
+    const int id = transform().GetInstanceID();
+    tweens.Kill(id);
+    _barrel->SetLocalPosition(_rest);
+    // Back along the barrel's own axis (its forward in its parent) and home again: a yoyo of two halves.
+    const engine::Vec3 back = _rest - _barrel->localRotation() * engine::Vectors::Forward * _kick;
+    tweens.LocalPosition(*_barrel, back, _duration * 0.5f).SetEase(engine::Ease::OutQuad).SetLoops(2, engine::LoopType::Yoyo).SetId(id);
+}
+
+void GunRecoil::OnDestroyed() { engine::Engine::Get().tweens().Kill(transform().GetInstanceID()); }

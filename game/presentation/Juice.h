@@ -1,8 +1,9 @@
 #pragma once
 // Small reactions that make the game feel alive where the player looks, and change nothing of play:
 // a label that pops when its text changes (the HUD count), a multiplier gate that flashes as
-// projectiles pass, and the end stack that pops at every arrival. Each punches a scale with a tween
-// tagged with its own transform's instance id, and kills it when it is destroyed.
+// projectiles pass, the end stack that pops at every arrival, and the gun's barrel that kicks back at
+// every shot. Each runs a tween tagged with its own transform's instance id, and kills it when it is
+// destroyed.
 #include <string>
 
 #include "engine/assets/TypeRegistry.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 
 class BulletDestinationTrigger;
+class MainGun;
 
 /// A punch-scale of one transform about its resting scale: a new punch cuts the running one short and
 /// starts again from rest, so quick changes never leave the target swollen.
@@ -100,6 +102,7 @@ public:
 
     /// Arrivals it has reacted to.
     int seen() const { return _seen; }
+    const engine::Transform* target() const { return _target; }
 
 private:
     engine::Transform* _target = nullptr;
@@ -109,4 +112,34 @@ private:
     BulletDestinationTrigger* _destination = nullptr;  // the nearest one above it, if any
     int _seen = 0;
     ScalePop _pop;
+};
+
+/// On the player's gun: at every shot the barrel slides back along its own axis and returns, a short
+/// punch that the camera and the spawn point never feel (the barrel is a look only).
+class GunRecoil : public engine::Component {
+public:
+    void OnBeforeFirstFrame() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+    template <class Self>
+    static void Reflect(engine::TypeBuilder<Self>& t) {
+        t.Field("_gun", &GunRecoil::_gun).Required()
+            .Field("_barrel", &GunRecoil::_barrel).Required()
+            .Field("_kick", &GunRecoil::_kick)
+            .Field("_duration", &GunRecoil::_duration);
+    }
+
+    /// The barrel's local position between shots.
+    engine::Vec3 rest() const { return _rest; }
+    /// Shots it has kicked for.
+    int seen() const { return _seen; }
+
+private:
+    MainGun* _gun = nullptr;
+    engine::Transform* _barrel = nullptr;
+    float _kick = 0.2f;       // metres back along the barrel's axis
+    float _duration = 0.1f;   // seconds, back and forth: under the quickest shot interval
+    engine::Vec3 _rest{0};
+    int _seen = 0;
 };

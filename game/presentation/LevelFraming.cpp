@@ -7,6 +7,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
 #include "game/interaction/MovementOnLine.h"
 #include "game/interaction/Rotators.h"
 #include "game/firing/Gun.h"
@@ -103,6 +104,19 @@ std::vector<Vec3> LevelFraming::LevelPoints(engine::Object& levelRoot) {
             }
         }
         points.insert(points.end(), corners.begin(), corners.end());
+    }
+    // Labels in the world (the end target's health, the gun's shots, a gate's factor) are seen too, so
+    // none stands in the HUD's band. A label may turn to face the camera, so it counts as the upright box
+    // its rectangle stays inside however it turns and tips: as wide as the rectangle both ways across.
+    std::vector<engine::Canvas*> canvases;
+    levelRoot.GetComponentsInChildren<engine::Canvas>(canvases);
+    for (engine::Canvas* canvas : canvases) {
+        if (!canvas->enabled() || canvas->renderMode != engine::CanvasMode::WorldSpace) continue;
+        const Vec3 centre = canvas->transform().position(), scale = canvas->transform().lossyScale();
+        const float across = canvas->size.x * 0.5f * std::max(std::abs(scale.x), std::abs(scale.z));
+        const float up = canvas->size.y * 0.5f * std::abs(scale.y);
+        for (int k = 0; k < 8; ++k)
+            points.push_back(centre + Vec3((k & 1) ? across : -across, (k & 2) ? up : -up, (k & 4) ? across : -across));
     }
     return points;
 }

@@ -2,7 +2,7 @@
 // Frames the level in play: whenever a new level is in, or the screen's shape changes, the camera keeps
 // its authored pitch and field of view, turns to look from the gun towards the goal, and moves to where the whole level fits the screen with a margin
 // (the top band kept free for the HUD). "The whole level" is every visible mesh of the level, the end
-// target included, with the ground each draggable piece can cover: a slider's meshes at both ends of its
+// target included, and every label in the world, with the ground each draggable piece can cover: a slider's meshes at both ends of its
 // segment, a rotator's meshes over a full turn. The move is made at once, never tweened: a new level or
 // a new window shape is a cut, and the player sees the goal before the first press.
 #include <vector>
@@ -29,7 +29,8 @@ public:
     static engine::Vec3 FitPosition(const std::vector<engine::Vec3>& points, engine::Quat rotation, float fieldOfView,
                                     float aspect, const FramingMargins& margins, engine::Vec3 from);
     /// The points that must be seen of a level: see the header comment. Cost: a walk of the level's
-    /// tree and eight corners per mesh (sixteen times that for meshes on a rotator), once per framing.
+    /// tree and eight corners per mesh (sixteen times that for meshes on a rotator) and eight per label, once per
+    /// framing.
     static std::vector<engine::Vec3> LevelPoints(engine::Object& levelRoot);
 
     /// The camera's yaw (degrees, [0, 360)) that looks from the gun towards the goal, squared to the

@@ -41,7 +41,16 @@ for dx in 4 8 12 8 4 0; do
     sleep 0.3
     xdotool mousemove --window "$wid" $((WIDTH / 2 + dx)) $((HEIGHT * 7 / 10))
 done
-sleep 3
+# Held until the gun is empty (the shots the shipped gun holds, counted in the trace): a release with
+# shots left would leave the level undecided.
+shots=$(grep -o '"_totalBullets": *[0-9]*' "$work/content/scenes/Game.json" | grep -o '[0-9]*$')
+[ -n "$shots" ] || { echo "no _totalBullets in the game scene"; kill "$game"; exit 1; }
+for _ in $(seq 1 300); do
+    [ "$(grep -c '"event":"shot"' "$work/window.trace" 2>/dev/null)" -ge "$shots" ] && break
+    sleep 0.1
+done
+[ "$(grep -c '"event":"shot"' "$work/window.trace")" -ge "$shots" ] || { echo "the gun never emptied"; kill "$game"; exit 1; }
+sleep 0.5
 xdotool mouseup 1
 # The run ends by itself once the level is decided and its panel shown.
 for _ in $(seq 1 600); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done

@@ -1,9 +1,11 @@
 // The grid of settings: windows on a line, the bisection of their edges, runs in worker processes, and
-// the grid on real levels, where a gun that sends the stream back leaves settings undecided.
+// the grid on fixture levels played by the real game, where a gun that sends the stream back leaves
+// settings undecided.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "tests/game/support/GameSession.h"
 #include "tests/support/TestEngine.h"
 #include "tools/levels/AutoplayGrid.h"
 
@@ -11,6 +13,26 @@ namespace {
 
 using json = nlohmann::json;
 using levels::PieceKind;
+
+// A copy of the shipped content with two fixture levels in place of levels 1 and 5: a slider carrying a
+// x3 gate across the gun's stream (level 1) and a rotator with a wedge deflector that turns the stream
+// to a x2 gate at its side (level 5; at 0° the wedge sends it straight back at the gun). The end stack
+// is one stronger than the gun's shots, so only a stream through a gate wins.
+void FixtureContent(const std::filesystem::path& dir) {
+    std::filesystem::copy(SWARMSHOT_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(test::FixturePath("levels/SliderGateLevel.json"), dir / "Levels/Easy/New/Level_1 Variant.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(test::FixturePath("levels/WedgeRotatorLevel.json"), dir / "Levels/Easy/New/Level_5 Variant.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    json stack = json::parse(std::ifstream(dir / "templates/EndStack.json"));
+    json* endStack = test::FindComponent(stack, "EndStack");
+    ASSERT_NE(endStack, nullptr);
+    (*endStack)["_initialHealth"] = test::ShippedShots() + 1;
+    std::ofstream(dir / "templates/EndStack.json") << stack.dump(1);
+}
+
+// The committed setting of the wedge level: its rotator turned to send the stream through the gate.
+const json kWedgeSolution = json::parse(R"({"levels": {"5": {"pieces": [{"object": "Level_5/Rotator", "kind": "rotator", "value": 90}]}}})");
 
 std::vector<bool> Line(const char* pattern) {
     std::vector<bool> v;
@@ -80,8 +102,10 @@ TEST(AutoplayGrid, BisectionEndsOneResolutionStepFromTheEdge) {
 }
 
 TEST(AutoplayGrid, WorkersPlayTheSameRunsAsOneProcess) {
+    test::TempDir dir;
+    FixtureContent(dir.path());
     levels::AutoplayOptions options;
-    options.contentRoot = SWARMSHOT_CONTENT_DIR;
+    options.contentRoot = dir.path();
     options.limit = 30;
     const std::vector<levels::RunJob> jobs = {{5, std::nullopt}, {5, levels::Setting{90}}, {1, levels::Setting{0.5f}}, {1, levels::Setting{0}}};
     std::vector<std::vector<levels::Piece>> pieces;
@@ -114,15 +138,17 @@ TEST(AutoplayGrid, WorkersPlayTheSameRunsAsOneProcess) {
 }
 
 TEST(AutoplayGrid, AGunThatSendsTheStreamBackLeavesSettingsUndecided) {
-    // Level 5 on a grid of four yaws: at 0° the deflector sends the stream straight back at the gun.
+    // The wedge level on a grid of four yaws: at 0° the deflector sends the stream straight back at the gun.
     levels::GridOptions grid;
     grid.sliderValues = 2;
     grid.rotatorValues = 4;
     grid.workers = 4;
     levels::AutoplayOptions options;
     options.limit = 30;
-    options.contentRoot = SWARMSHOT_CONTENT_DIR;
-    const json solutions = json::parse(std::ifstream(options.contentRoot / "Levels/solutions.json"));
+    test::TempDir dir;
+    FixtureContent(dir.path());
+    options.contentRoot = dir.path();
+    const json& solutions = kWedgeSolution;
 
     auto shipped = levels::RunGrid(options, {5}, solutions, grid);
     ASSERT_EQ(shipped.size(), 1u);
@@ -142,8 +168,6 @@ TEST(AutoplayGrid, AGunThatSendsTheStreamBackLeavesSettingsUndecided) {
     EXPECT_GT(shipped[0].bestResult.mostInPlay, 0);
 
     // The same level with a solid gun: the reflected stream bounces between the gun and the wedge.
-    test::TempDir dir;
-    std::filesystem::copy(SWARMSHOT_CONTENT_DIR, dir.path(), std::filesystem::copy_options::recursive);
     json gun = json::parse(std::ifstream(dir.path() / "templates/MainGun.json"));
     for (json& c : gun["components"])
         if (c["type"] == "BoxCollider") c["isTrigger"] = false;

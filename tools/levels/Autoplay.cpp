@@ -3,9 +3,11 @@
 #include "tools/levels/AutoplayGrid.h"
 #include "tools/levels/RunSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -33,10 +35,6 @@ using json = nlohmann::json;
 
 namespace levels {
 
-namespace {
-
-}  // namespace
-
 std::string KindName(PieceKind kind) { return kind == PieceKind::Slider ? "slider" : "rotator"; }
 
 std::vector<float> GridValues(PieceKind kind, int count) {
@@ -50,6 +48,53 @@ std::vector<float> GridValues(PieceKind kind, int count) {
 
 std::vector<float> SearchValues(PieceKind kind) { return GridValues(kind, kind == PieceKind::Slider ? 21 : 36); }
 
+std::vector<Piece> PlacePieces(engine::Object& levelRoot, const std::optional<Setting>& setting) {
+    std::vector<Piece> found;
+    std::vector<Interactable*> drag;
+    levelRoot.GetComponentsInChildren<Interactable>(drag);
+    size_t k = 0;
+    for (Interactable* piece : drag) {
+        Piece p;
+        p.object = PathBelow(&piece->transform(), &levelRoot.transform);
+        if (auto* slider = dynamic_cast<MovementOnLine*>(piece)) {
+            Vec3 a(0), b(0);
+            SliderSegment(*slider, a, b);
+            p.kind = PieceKind::Slider;
+            p.authored = FractionAlong(slider->transform().position(), a, b);
+            if (setting && k < setting->size()) slider->transform().SetPosition(a + (b - a) * (*setting)[k]);
+        } else if (dynamic_cast<RotateableOnAxis*>(piece)) {
+            p.kind = PieceKind::Rotator;
+            Vec3 e = piece->transform().eulerAngles();
+            p.authored = e.y;
+            if (setting && k < setting->size()) piece->transform().SetEulerAngles(Vec3(e.x, (*setting)[k], e.z));
+        } else {
+            continue;
+        }
+        found.push_back(p);
+        ++k;
+    }
+    return found;
+}
+
+std::optional<engine::Vec2> GunPressPoint(engine::Object& levelRoot) {
+    // The gun's body: a collider off the draggable layer, so a hold there fires.
+    Level* level = levelRoot.GetComponent<Level>();
+    engine::Camera* cam = engine::Camera::main();
+    if (!level || !level->mainGun() || !cam) return std::nullopt;
+    Vec3 s = cam->WorldToScreenPoint(level->mainGun()->transform().TransformPoint(Vec3(0, 0.4f, 0)));
+    engine::Vec2 press(s.x, s.y);
+    if (!Managers::Fire || Managers::Fire->PressFires(press)) return press;
+    // A piece placed between the camera and the gun takes that press: then the first point from the
+    // bottom middle up that fires by the game's own rule.
+    const engine::Vec2 screen = cam->screenSize();
+    for (float y = 0.95f; y >= 0.199f; y -= 0.05f)
+        for (float x : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f, 0.2f, 0.8f}) {
+            engine::Vec2 p = engine::ScreenFromNormalized(engine::Vec2(x, y), screen);
+            if (Managers::Fire->PressFires(p)) return p;
+        }
+    return press;
+}
+
 RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optional<Setting>& setting, std::vector<Piece>* pieces) {
     RunResult result;
     ScratchDir data("swarmshot-autoplay-");
@@ -60,7 +105,10 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
     engine::Random::Seed(0);
 
     float loadedAt = -1;
-    bool pressDue = false, releaseDue = false, stop = false;
+    // Frames to wait before the press: the camera frames the level on the frame after it is created, and
+    // the press is aimed through the framed camera.
+    int pressIn = -1;
+    bool releaseDue = false, stop = false;
     engine::Object* levelRoot = nullptr;
     std::vector<Piece> found;
 
@@ -105,30 +153,8 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
                         if (!l->gameObject().destroyed()) levelRoot = &l->gameObject();
                 }
                 if (!levelRoot) return;
-                std::vector<Interactable*> drag;
-                levelRoot->GetComponentsInChildren<Interactable>(drag);
-                size_t k = 0;
-                for (Interactable* piece : drag) {
-                    Piece p;
-                    p.object = PathBelow(&piece->transform(), &levelRoot->transform);
-                    if (auto* slider = dynamic_cast<MovementOnLine*>(piece)) {
-                        Vec3 a(0), b(0);
-                        SliderSegment(*slider, a, b);
-                        p.kind = PieceKind::Slider;
-                        p.authored = FractionAlong(slider->transform().position(), a, b);
-                        if (setting && k < setting->size()) slider->transform().SetPosition(a + (b - a) * (*setting)[k]);
-                    } else if (dynamic_cast<RotateableOnAxis*>(piece)) {
-                        p.kind = PieceKind::Rotator;
-                        Vec3 e = piece->transform().eulerAngles();
-                        p.authored = e.y;
-                        if (setting && k < setting->size()) piece->transform().SetEulerAngles(Vec3(e.x, (*setting)[k], e.z));
-                    } else {
-                        continue;
-                    }
-                    found.push_back(p);
-                    ++k;
-                }
-                pressDue = true;
+                found = PlacePieces(*levelRoot, setting);
+                pressIn = 1;
             } else if (name == "shot") {
                 ++result.shots;
                 result.mostInPlay = std::max(result.mostInPlay, Managers::Fire->currentBulletsOnGround());
@@ -149,16 +175,11 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
         // The loader scene waits for the publisher before it loads the game: allow it a little time.
         const long maxFrames = static_cast<long>((options.limit + 10.0f) / dt);
         for (long frame = 0; frame < maxFrames && !stop; ++frame) {
-            if (pressDue && levelRoot) {
-                // Press on the gun's body: a collider off the draggable layer, so the hold fires.
-                Level* level = levelRoot->GetComponent<Level>();
-                engine::Camera* cam = engine::Camera::main();
-                if (level && level->mainGun() && cam) {
-                    Vec3 at = level->mainGun()->transform().TransformPoint(Vec3(0, 0.4f, 0));
-                    Vec3 s = cam->WorldToScreenPoint(at);
-                    eng.input().Post(engine::InputEvent::PointerDown(engine::Vec2(s.x, s.y)));
-                }
-                pressDue = false;
+            if (pressIn > 0) {
+                --pressIn;
+            } else if (pressIn == 0 && levelRoot) {
+                if (auto at = GunPressPoint(*levelRoot)) eng.input().Post(engine::InputEvent::PointerDown(*at));
+                pressIn = -1;
             }
             if (releaseDue) {
                 eng.input().Post(engine::InputEvent::PointerUp(engine::Input::pointerPosition()));
@@ -290,6 +311,24 @@ json SolutionsJson(const std::vector<LevelReport>& reports, const json& previous
         out["levels"][std::to_string(r.number)] = {{"pieces", pieces}, {"arrivals", r.bestResult.arrivals}};
     }
     return out;
+}
+
+std::string SolutionsText(const json& solutions) {
+    // Levels in number order, not the text order of "1", "10", "2": a level's entry stays where it is.
+    nlohmann::ordered_json out;
+    for (const auto& [key, value] : solutions.items())
+        if (key != "levels") out[key] = value;
+    std::vector<std::pair<long, std::string>> keys;
+    if (solutions.contains("levels") && solutions["levels"].is_object())
+        for (const auto& [key, value] : solutions["levels"].items()) {
+            char* end = nullptr;
+            long n = std::strtol(key.c_str(), &end, 10);
+            keys.push_back({end && *end == 0 ? n : std::numeric_limits<long>::max(), key});
+        }
+    std::sort(keys.begin(), keys.end());
+    out["levels"] = nlohmann::ordered_json::object();
+    for (const auto& [n, key] : keys) out["levels"][key] = solutions["levels"][key];
+    return out.dump(1) + "\n";
 }
 
 std::optional<Setting> StoredSetting(const json& solutions, int number, const std::vector<Piece>& pieces, std::string& why) {

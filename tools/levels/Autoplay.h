@@ -12,6 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
+
+namespace engine {
+class Object;
+}
+
 namespace levels {
 
 enum class PieceKind { Slider, Rotator };
@@ -50,6 +56,13 @@ struct AutoplayOptions {
 /// `pieces` receives the level's draggable pieces.
 RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optional<Setting>& setting,
                     std::vector<Piece>* pieces = nullptr);
+
+/// Places the draggable pieces under a level's root as `setting` says (nothing moves without one) and
+/// returns them, in the order a setting lists them.
+std::vector<Piece> PlacePieces(engine::Object& levelRoot, const std::optional<Setting>& setting);
+/// The screen point of the level's gun that autoplay holds, through the main camera; nullopt without
+/// a gun or a camera.
+std::optional<engine::Vec2> GunPressPoint(engine::Object& levelRoot);
 
 /// The values a search tries for one piece: 21 slider fractions, 36 rotator yaws.
 std::vector<float> SearchValues(PieceKind kind);
@@ -97,6 +110,8 @@ std::string SettingText(const std::vector<Piece>& pieces, const Setting& s);
 
 /// The committed winning settings: {"levels": {"1": {"pieces": [{"object", "kind", "value"}], ...}}}.
 nlohmann::json SolutionsJson(const std::vector<LevelReport>& reports, const nlohmann::json& previous);
+/// The file's text: indented one space, the levels in number order.
+std::string SolutionsText(const nlohmann::json& solutions);
 /// The setting stored for a level, matched to its pieces by object path; nullopt when absent or stale.
 std::optional<Setting> StoredSetting(const nlohmann::json& solutions, int number, const std::vector<Piece>& pieces,
                                      std::string& why);

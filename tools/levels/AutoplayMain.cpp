@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "tools/levels/Autoplay.h"
 #include "tools/levels/AutoplayGrid.h"
+#include "tools/levels/CurveRules.h"
 #include "tools/levels/LevelSet.h"
 
 namespace {
@@ -47,6 +48,10 @@ std::string TableFile(const std::string& table, float limit, const char* how, co
            "each piece the narrowest of its winning windows with the other pieces at the winning setting, its edges found by "
            "bisection to 1° or 0.01 of the segment; the settings not decided within the limit (these must be none); and the "
            "most projectiles in play at once at the winning setting.\n\n"
+           "The gun holds the same load and the end stack the same health in every level (docs/gameplay.md), so a level's "
+           "difficulty is its layout: later levels need chains of gates, and `replay` and `grid` check the set as a curve "
+           "(windows a thumb can hit, forgiving tutorials, hard levels won by ideas rather than precision, consecutive levels "
+           "answered differently, swarms that grow; tools/levels/README.md).\n\n"
            "Every level at load and in its winning play, played by touch (`scripts/shots.sh`): "
            "[shots/levels.png](shots/levels.png).\n\n" + table;
 }
@@ -160,7 +165,7 @@ int main(int argc, char** argv) {
             else if (!(r.best && r.bestResult.win)) fail(r.number, "no winning setting found");
             reports.push_back(std::move(r));
         }
-        if (!WriteFile(solutionsPath, levels::SolutionsJson(reports, solutions).dump(1) + "\n")) {
+        if (!WriteFile(solutionsPath, levels::SolutionsText(levels::SolutionsJson(reports, solutions)))) {
             std::fprintf(stderr, "autoplay: can't write %s\n", solutionsPath.c_str());
             return 1;
         }
@@ -239,6 +244,21 @@ int main(int argc, char** argv) {
             }
             std::fprintf(stderr, "autoplay: level %d: %d runs\n", n, r.tried);
             reports.push_back(r);
+        }
+    }
+
+    // The set as a curve: judged on what this mode measured.
+    if (mode != "solve") {
+        levels::CurveScope scope;
+        scope.windows = mode == "grid" && grid.windows;
+        scope.shares = mode == "grid" && grid.sliderValues >= 21 && grid.rotatorValues >= 36;
+        scope.wholeSet = static_cast<int>(numbers.size()) == set.totalLevels;
+        for (const auto& [n, what] : levels::CurveFaults(reports, scope)) {
+            if (n > 0) fail(n, what);
+            else {
+                std::printf("levels: FAIL: %s\n", what.c_str());
+                ++failures;
+            }
         }
     }
 

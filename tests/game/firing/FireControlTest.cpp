@@ -55,7 +55,7 @@ TEST(FireControl, AHeldPressFiresAtTheShorteningIntervalInWholeFrames) {
         // Below 0.14 s the interval stops shortening: the last gaps are equal.
         EXPECT_EQ(shots[11] - shots[10], shots[10] - shots[9]);
         EXPECT_LT(shots[10] - shots[9], shots[1] - shots[0]);
-        EXPECT_EQ(Managers::Fire->currentLoadedBullets(), 30 - static_cast<int>(ShotFrames(g).size()));
+        EXPECT_EQ(Managers::Fire->currentLoadedBullets(), test::ShippedShots() - static_cast<int>(ShotFrames(g).size()));
     }
 }
 
@@ -84,12 +84,13 @@ TEST(FireControl, APressAndReleaseInOneFrameFiresUntilTheGunIsEmpty) {
     test::GameSession g;
     g.input.Tap(g.input.Normalized(test::GameSession::kField));
     g.eng.Frames(600);
-    EXPECT_EQ(g.Count("shot"), 30u);
+    EXPECT_EQ(g.Count("shot"), static_cast<size_t>(test::ShippedShots()));
     EXPECT_EQ(Managers::Fire->currentLoadedBullets(), 0);
 }
 
 TEST(FireControl, APressOnADraggablePieceNeverFires) {
     test::GameSession g;
+    g.eng.Frames(2);  // the level framed: the camera stands where the press is seen from
     // A piece on layer 9 over the track where the press lands; the floor behind it is on a tested layer.
     engine::Ray ray = GameManager::MainCamera->ScreenPointToRay(g.input.Normalized(test::GameSession::kField));
     engine::RaycastHit floorHit;

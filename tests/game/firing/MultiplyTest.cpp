@@ -1,6 +1,8 @@
 // Clones made by a multiplier gate: where they appear, how they move, and the gate they ignore.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
@@ -52,14 +54,22 @@ TEST(Multiply, ClonesAndShotsPopInFromSmallWhileTheirBodyKeepsItsSize) {
     engine::Transform& spawn = g.eng.scene().CreateObject("Spawn").transform;
     spawn.SetPosition(gun.position() + gun.forward() * 1.5f + engine::Vec3(0, 0.5f, 0));
     Projectile* source = Managers::Prefabs->SpawnProjectile(spawn);
-    g.eng.Frames(30);
+    auto lookScale = [](Projectile* p) { return p->gameObject().FindChild("Character")->transform.lossyScale().y; };
+    // The source's full size over its hop: the squash swings it either way of the middle, in a phase of
+    // its own, so one frame's sample is no measure.
+    g.eng.Frames(10);
+    float low = 1e9f, high = 0;
+    for (int i = 0; i < 30; ++i) {
+        g.eng.Frames(1);
+        low = std::min(low, lookScale(source));
+        high = std::max(high, lookScale(source));
+    }
     engine::Collider& gate = *g.eng.scene().CreateObject("Gate").AddComponent<engine::BoxCollider>();
     Managers::Prefabs->MultiplyProjectile(2, *source, gate);
     Projectile* clone = Managers::Prefabs->bulletParent()->children().back()->gameObject().GetComponent<Projectile>();
     Projectile* shot = Managers::Prefabs->SpawnProjectile(spawn);
     ASSERT_NE(clone, source);
-    auto lookScale = [](Projectile* p) { return p->gameObject().FindChild("Character")->transform.lossyScale().y; };
-    const float full = lookScale(source);
+    const float full = 0.5f * (low + high), squash = 0.5f * (high - low);
     const float radius = static_cast<engine::SphereCollider*>(clone->_cd)->radius();
     g.eng.Frames(1);
     for (Projectile* p : {clone, shot}) {
@@ -76,5 +86,5 @@ TEST(Multiply, ClonesAndShotsPopInFromSmallWhileTheirBodyKeepsItsSize) {
         g.eng.Frames(1);
     }
     EXPECT_GT(largest, full) << "a pop overshoots";
-    for (Projectile* p : {clone, shot}) EXPECT_NEAR(lookScale(p), full, 0.15f * full) << "full size, give or take the hop's squash";
+    for (Projectile* p : {clone, shot}) EXPECT_NEAR(lookScale(p), full, squash + 0.03f * full) << "full size, give or take the hop's squash";
 }

@@ -1,5 +1,6 @@
 // Whole level runs of the shipped game, headless: the steady press, the decision inside the last kill,
-// the result panel, the analytics lines and the button that starts the next run.
+// the result panel, the analytics lines and the button that starts the next run. The shipped levels
+// themselves, with their pieces placed as the level tools place them, are played in tests/tools.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,15 +32,17 @@ size_t IndexOf(const test::GameSession& g, const std::string& event, const std::
     return g.events.size();
 }
 
-test::ContentEdits Health(int health) { return test::SetField("templates/EndStack.json", "EndStack", "_initialHealth", health); }
+using test::Health;
+using test::SteadyLevelOneArrivals;
 
 }  // namespace
 
 TEST(LevelRun, ExactlyTheHealthWinsAndOneArrivalShortLoses) {
-    // Level 1 brings all 60 projectiles (30 shots through a x2 gate) to the destination.
-    for (int health : {60, 61}) {
+    // Level 1 brings all its projectiles (every shot through a x2 gate) to the destination.
+    const int arrivals = SteadyLevelOneArrivals();
+    for (int health : {arrivals, arrivals + 1}) {
         SCOPED_TRACE(health);
-        bool win = health == 60;
+        bool win = health == arrivals;
         test::GameSession g(test::SteadyPressLevels(Health(health)));
         int storedWhenPanelOpens = -1;
         g.onEvent = [&](const nlohmann::json& e) {
@@ -50,7 +53,7 @@ TEST(LevelRun, ExactlyTheHealthWinsAndOneArrivalShortLoses) {
 
         auto decision = g.Events("decision");
         ASSERT_EQ(decision.size(), 1u);
-        EXPECT_EQ(decision[0]["count"], 60);
+        EXPECT_EQ(decision[0]["count"], arrivals);
         EXPECT_EQ(decision[0]["win"], win);
         auto panel = g.Events("panel")[0];
         if (win) {
@@ -84,19 +87,22 @@ TEST(LevelRun, ExactlyTheHealthWinsAndOneArrivalShortLoses) {
         int clones = 0;
         for (auto& m : g.Events("multiply")) clones += m["clones"].get<int>();
         EXPECT_EQ(g.Count("kill"), g.Count("shot") + static_cast<size_t>(clones));
+        // Each shot passes the gate once; clones never trigger the gate that made them.
+        EXPECT_EQ(g.Count("multiply"), g.Count("shot"));
         EXPECT_EQ(g.LiveProjectiles(), 0);
         EXPECT_EQ(Managers::Fire->currentBulletsOnGround(), 0);
     }
 }
 
 TEST(LevelRun, TheLastArrivalDecidesInsideItsKillBeforeTheStackReacts) {
-    test::GameSession g(test::SteadyPressLevels(Health(60)));
+    const int arrivals = SteadyLevelOneArrivals();
+    test::GameSession g(test::SteadyPressLevels(Health(arrivals)));
     ASSERT_EQ(g.PlayRunHolding(), "victory");
     size_t decision = IndexOf(g, "decision");
     ASSERT_LT(decision, g.events.size());
-    // arrival 60, its kill, the decision, and only then the stack's reaction to that same arrival.
+    // The last arrival, its kill, the decision, and only then the stack's reaction to that same arrival.
     EXPECT_EQ(g.events[decision - 2]["event"], "arrival");
-    EXPECT_EQ(g.events[decision - 2]["count"], 60);
+    EXPECT_EQ(g.events[decision - 2]["count"], arrivals);
     EXPECT_EQ(g.events[decision - 1]["event"], "kill");
     EXPECT_EQ(g.events[decision - 1]["frame"], g.events[decision]["frame"]);
     bool reactionAfter = false;
@@ -123,7 +129,9 @@ TEST(LevelRun, EndLevelActsOncePerRunAndRepeatedNotificationsChangeNothingElse) 
 }
 
 TEST(LevelRun, TheButtonRetriesAfterALossAndAdvancesAfterAWin) {
-    test::GameSession g(Health(61));
+    // The shipped level 1 is lost by a plain hold with its piece where the level puts it.
+    test::GameSession g;
+    const std::string shots = std::to_string(test::ShippedShots());
     Level* first = Managers::Levels->currentSubLevel();
     ASSERT_EQ(g.PlayRunHolding(), "lose");
     g.ClickPanelButton();
@@ -135,10 +143,10 @@ TEST(LevelRun, TheButtonRetriesAfterALossAndAdvancesAfterAWin) {
     EXPECT_EQ(loaded[1]["number"], 1);
     EXPECT_FALSE(Managers::UI->losePanel()->gameObject().activeSelf());
     EXPECT_FALSE(Managers::UI->victoryPanel()->gameObject().activeSelf());
-    EXPECT_EQ(Managers::UI->bulletCount()->text, "30/30");
+    EXPECT_EQ(Managers::UI->bulletCount()->text, shots + "/" + shots);
     EXPECT_EQ(Managers::UI->levelCount()->text, "LEVEL 1");
-    EXPECT_EQ(retry->mainGun()->remainingBulletText()->text, "30");
-    EXPECT_EQ(Managers::Fire->currentLoadedBullets(), 30);
+    EXPECT_EQ(retry->mainGun()->remainingBulletText()->text, shots);
+    EXPECT_EQ(Managers::Fire->currentLoadedBullets(), test::ShippedShots());
 
     // A won run: the button then loads the next level.
     Managers::Game->EndLevel(true);
@@ -164,54 +172,19 @@ TEST(LevelRun, ARestartMidRunClearsTheProjectilesWithoutCountingThem) {
     EXPECT_EQ(Managers::Prefabs->bulletParent()->childCount(), 0);
     EXPECT_EQ(g.Count("kill"), kills) << "cleared projectiles are not kills";
     EXPECT_EQ(Managers::Fire->currentBulletsOnGround(), 0);
-    EXPECT_EQ(Managers::Fire->currentLoadedBullets(), 30);
+    EXPECT_EQ(Managers::Fire->currentLoadedBullets(), test::ShippedShots());
     // Exactly one level object is left under the level manager.
     EXPECT_EQ(Managers::Levels->transform().childCount(), 1);
 }
 
-TEST(LevelRun, TheShippedLevelsPlayAsDesigned) {
-    struct Case {
-        const char* name;
-        int counter;
-        bool removeGate;
-        const char* result;
-    };
-    // Level 1 is won by a steady press; level 2 is won by it only thanks to its gate.
-    const Case cases[] = {{"level 1", 0, false, "victory"}, {"level 2", 1, false, "victory"}, {"level 2 without its gate", 1, true, "lose"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::ContentEdits edits;
-        if (c.removeGate)
-            edits["Levels/Easy/New/Level_2 Variant.json"] = [](nlohmann::json& j) {
-                auto& children = j["children"];
-                for (auto it = children.begin(); it != children.end(); ++it)
-                    if (it->value("id", "") == "gate") {
-                        children.erase(it);
-                        break;
-                    }
-            };
-        test::GameSession g(test::SteadyPressLevels(edits), false);
-        g.eng->prefs().SetInt(PrefsKeys::LevelCount, c.counter);
-        g.Boot();
-        EXPECT_EQ(g.PlayRunHolding(), c.result);
-        // Decided within about fifteen seconds of the first press.
-        ASSERT_EQ(g.Count("decision"), 1u);
-        EXPECT_LT(g.Events("decision")[0]["t"].get<float>(), 20.0f);
-        int clones = 0;
-        for (auto& m : g.Events("multiply")) clones += m["clones"].get<int>();
-        EXPECT_EQ(g.Count("kill"), g.Count("shot") + static_cast<size_t>(clones)) << "every projectile killed once";
-        // Each shot passes its gate once; clones never trigger the gate that made them.
-        EXPECT_EQ(g.Count("multiply"), c.removeGate ? 0u : g.Count("shot"));
-    }
-}
-
 TEST(LevelRun, TwoRunsInARowGoFromLevelOneToLevelTwo) {
-    test::GameSession g(test::SteadyPressLevels());
+    // A stack level 1 just beats; level 2 brings more.
+    test::GameSession g(test::SteadyPressLevels(Health(SteadyLevelOneArrivals())));
     size_t atStart = g.eng.scene().objectCount();
     ASSERT_EQ(g.PlayRunHolding(), "victory");
     g.ClickPanelButton();
     ASSERT_EQ(g.PlayRunHolding(), "victory");
-    // 150 destroy effects played; each removed itself, so the scene is back to one level's worth.
+    // Both runs' destroy effects played; each removed itself, so the scene is back to one level's worth.
     g.eng.Frames(90);
     EXPECT_LE(g.eng.scene().objectCount(), atStart + 2) << "level 2 has no more objects than level 1";
     auto loaded = g.Events("level_loaded");

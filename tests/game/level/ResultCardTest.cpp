@@ -32,22 +32,24 @@ Card Read(ResultPanel* panel) {
 }  // namespace
 
 TEST(ResultCard, ShowsTheArrivalsAgainstTheHealthOfTheRunJustPlayed) {
-    // Level 1 brings 60 projectiles to the destination with a steady press; level 2 (a x3 gate) more.
+    // Level 1 brings every shot through a x2 gate to the destination with a steady press; level 2 (a x3
+    // gate) more. A stack of the gun's shots falls to both; one more than level 1 brings stands.
+    const int arrivals = test::SteadyLevelOneArrivals();
     struct Case {
         int health;
         const char* result;
     };
-    for (Case c : {Case{40, "victory"}, Case{61, "lose"}}) {
+    for (Case c : {Case{test::ShippedShots(), "victory"}, Case{arrivals + 1, "lose"}}) {
         SCOPED_TRACE(c.health);
-        test::GameSession g(test::SteadyPressLevels(test::SetField("templates/EndStack.json", "EndStack", "_initialHealth", c.health)));
+        test::GameSession g(test::SteadyPressLevels(test::Health(c.health)));
         ASSERT_EQ(g.PlayRunHolding(), c.result);
         bool win = std::string(c.result) == "victory";
         Card card = Read(win ? Managers::UI->victoryPanel() : Managers::UI->losePanel());
         int arrived = g.Events("decision").back()["count"];
-        EXPECT_EQ(arrived, 60);
-        EXPECT_EQ(card.arrived, "60");
+        EXPECT_EQ(arrived, arrivals);
+        EXPECT_EQ(card.arrived, std::to_string(arrivals));
         EXPECT_EQ(card.needed, std::to_string(c.health));
-        EXPECT_FLOAT_EQ(card.bar, win ? 1.0f : 60.0f / 61.0f);
+        EXPECT_FLOAT_EQ(card.bar, win ? 1.0f : static_cast<float>(arrivals) / static_cast<float>(c.health));
         EXPECT_EQ(card.buttons, 1);
 
         // The next card is written from the next run, not left from this one.
@@ -55,7 +57,7 @@ TEST(ResultCard, ShowsTheArrivalsAgainstTheHealthOfTheRunJustPlayed) {
         ASSERT_EQ(g.PlayRunHolding(), win ? "victory" : "lose");
         int next = g.Events("decision").back()["count"];
         if (win) {
-            EXPECT_GT(next, 60) << "level 2 brings more";
+            EXPECT_GT(next, arrivals) << "level 2 brings more";
         }
         Card again = Read(win ? Managers::UI->victoryPanel() : Managers::UI->losePanel());
         EXPECT_EQ(again.arrived, std::to_string(next));

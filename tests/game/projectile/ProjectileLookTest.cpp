@@ -8,73 +8,36 @@
 #include <memory>
 #include <vector>
 
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/firing/Gun.h"
 #include "game/projectile/Projectile.h"
-#include "tests/game/support/GameSession.h"
+#include "tests/game/support/DrawnGame.h"
 
 namespace {
 
-// The shipped game, drawn into an offscreen window of the engine's virtual screen.
-struct DrawnGame {
-    test::GameSession g;
-    std::unique_ptr<engine::Window> window;
-    int width = 0, height = 0;
+using test::DrawnGame;
 
-    explicit DrawnGame(const test::ContentEdits& edits = {}) : g(edits, false) {
-        engine::WindowConfig wc;
-        wc.offscreen = true;
-        wc.width = g.eng->config().screenWidth;
-        wc.height = g.eng->config().screenHeight;
-        std::string error;
-        window = engine::Window::Open(wc, error);
-        if (!window) throw std::runtime_error("no offscreen GL context: " + error);
-        width = window->drawableWidth(), height = window->drawableHeight();
-        g.eng->SetRenderer(&window->renderer());
-        g.eng->SetScreenSize(width, height);
-        g.Boot();
-    }
-    ~DrawnGame() {
-        g.eng->SetRenderer(nullptr);
-        window.reset();  // the renderer's GL objects go while the context lives
-    }
-
-    // The frame just drawn, rows from the top.
-    struct Pixels {
-        std::vector<std::uint8_t> rgba;
-        int width = 0, height = 0;
-        const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-        float Luminance(int x, int y) const {
-            const std::uint8_t* p = At(x, y);
-            return 0.2126f * p[0] + 0.7152f * p[1] + 0.0722f * p[2];
-        }
-    };
-    Pixels Read() const { return {window->renderer().ReadPixels(width, height), width, height}; }
-
-    // A projectile's look on the picture: its centre in pixels from the top left and its radius in pixels.
-    struct Disc {
-        engine::Vec2 centre{0};
-        float radius = 0;
-    };
-    Disc OnScreen(Projectile& p) const {
-        engine::Camera& cam = *engine::Camera::main();
-        engine::Transform& look = p.gameObject().FindChild("Character")->transform;
-        const float bodyRadius = 0.25f * look.lossyScale().x;
-        engine::Vec3 c = cam.WorldToScreenPoint(look.position());
-        engine::Vec3 side = cam.WorldToScreenPoint(look.position() + cam.transform().right() * bodyRadius);
-        return {{c.x, static_cast<float>(height) - c.y}, glm::length(engine::Vec2(side - c))};
-    }
-
-    std::vector<Projectile*> Live() const {
-        std::vector<Projectile*> out;
-        for (engine::Transform* t : Managers::Prefabs->bulletParent()->children())
-            if (!t->gameObject().destroyed()) out.push_back(t->gameObject().GetComponent<Projectile>());
-        return out;
-    }
+// A projectile's look on the picture: its centre in pixels from the top left and its radius in pixels.
+struct Disc {
+    engine::Vec2 centre{0};
+    float radius = 0;
 };
+Disc OnScreen(const DrawnGame& d, Projectile& p) {
+    engine::Camera& cam = *engine::Camera::main();
+    engine::Transform& look = p.gameObject().FindChild("Character")->transform;
+    const float bodyRadius = 0.25f * look.lossyScale().x;
+    engine::Vec3 c = cam.WorldToScreenPoint(look.position());
+    engine::Vec3 side = cam.WorldToScreenPoint(look.position() + cam.transform().right() * bodyRadius);
+    return {{c.x, static_cast<float>(d.height) - c.y}, glm::length(engine::Vec2(side - c))};
+}
+
+std::vector<Projectile*> Live() {
+    std::vector<Projectile*> out;
+    for (engine::Transform* t : Managers::Prefabs->bulletParent()->children())
+        if (!t->gameObject().destroyed()) out.push_back(t->gameObject().GetComponent<Projectile>());
+    return out;
+}
 
 // The eyes' dark blue-grey, lit or not; never the warm yellow of the body or its darker edge.
 bool EyeDark(const std::uint8_t* p) { return std::max({p[0], p[1], p[2]}) < 100 && p[2] >= 0.8f * p[0]; }
@@ -88,10 +51,10 @@ double ShareShowingFaces(const test::ContentEdits& edits, int* seen) {
     DrawnGame::Pixels px = d.Read();
     engine::Vec3 gun = Managers::Fire->_mainGun->transform().position();
     int faces = 0, counted = 0;
-    for (Projectile* p : d.Live()) {
+    for (Projectile* p : Live()) {
         // The gun's dark barrel is no face: leave out the projectiles just out of it.
         if (glm::length(p->transform().position() - gun) < 2) continue;
-        DrawnGame::Disc disc = d.OnScreen(*p);
+        Disc disc = OnScreen(d, *p);
         if (disc.radius < 3 || disc.centre.x < disc.radius || disc.centre.y < disc.radius ||
             disc.centre.x > px.width - disc.radius || disc.centre.y > px.height - disc.radius)
             continue;
@@ -152,7 +115,7 @@ float DarkestBetweenTouchingBodies(const test::ContentEdits& edits) {
     for (int frame = 0; frame < 9; ++frame) {
         d.g.eng.Frames(4);
         DrawnGame::Pixels px = d.Read();
-        DrawnGame::Disc a = d.OnScreen(*pair[0]), b = d.OnScreen(*pair[1]);
+        Disc a = OnScreen(d, *pair[0]), b = OnScreen(d, *pair[1]);
         EXPECT_GT(a.radius, 8) << "close enough to see the edge";
         engine::Vec2 down(0, 0.6f * a.radius);
         float body = px.Luminance(static_cast<int>(a.centre.x + down.x), static_cast<int>(a.centre.y + down.y));

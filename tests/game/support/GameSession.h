@@ -134,6 +134,17 @@ public:
     std::vector<nlohmann::json> events;
 };
 
+/// A field of the first component of a type in a file of the shipped content: the figure the game ships.
+inline nlohmann::json ShippedField(const std::string& file, const std::string& type, const std::string& field) {
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(std::filesystem::path(SWARMSHOT_CONTENT_DIR) / file));
+    nlohmann::json* c = FindComponent(j, type);
+    if (!c || !c->contains(field)) ADD_FAILURE() << type << "." << field << " in " << file;
+    return c && c->contains(field) ? (*c)[field] : nlohmann::json();
+}
+/// The shots the shipped gun holds and the shipped end stack's health.
+inline int ShippedShots() { return ShippedField("scenes/Game.json", "FireManager", "_totalBullets").get<int>(); }
+inline int ShippedHealth() { return ShippedField("templates/EndStack.json", "EndStack", "_initialHealth").get<int>(); }
+
 /// An edit that sets one field of the first component of a type in a file.
 inline ContentEdits SetField(const std::string& file, const std::string& type, const std::string& field, nlohmann::json value,
                              ContentEdits edits = {}) {

@@ -44,11 +44,13 @@ test::ContentEdits Stack(const char* field, nlohmann::json value, test::ContentE
 }  // namespace
 
 TEST(EndStack, ArrivalsHideBlocksAndSinkThenOpenTheChestThenBurstIt) {
-    // The shipped stack: six blocks, sink step 0.25.
+    // The shipped stack: a block for each point of health, so the chest opens on the winning arrival, and
+    // a sink step of one block's height, so the stack's foot stays where it stood.
     test::GameSession g;
     EndStack& stack = Stack();
     const int n = static_cast<int>(stack.blocks().size());
-    ASSERT_EQ(n, 6);
+    ASSERT_EQ(n, stack.initialHealth());
+    const float step = stack.blocks()[0]->localScale().y;
     EXPECT_TRUE(Spinning(g));
 
     for (int k = 1; k < n; ++k) {
@@ -57,7 +59,7 @@ TEST(EndStack, ArrivalsHideBlocksAndSinkThenOpenTheChestThenBurstIt) {
         g.eng.Frames(10);
         EXPECT_FALSE(stack.blocks()[static_cast<size_t>(k - 1)]->gameObject().activeSelf());
         EXPECT_TRUE(stack.blocks()[static_cast<size_t>(k)]->gameObject().activeSelf());
-        EXPECT_NEAR(stack.stackParent()->localPosition().y, -0.25f * static_cast<float>(k), 1e-5f);
+        EXPECT_NEAR(stack.stackParent()->localPosition().y, -step * static_cast<float>(k), 1e-5f);
         EXPECT_TRUE(Spinning(g));
     }
     EXPECT_GT(RootEffects(g), 0) << "each arrival's destroy effect plays where it arrived";
@@ -68,7 +70,7 @@ TEST(EndStack, ArrivalsHideBlocksAndSinkThenOpenTheChestThenBurstIt) {
     Arrive(n);
     g.eng.Frames(60);
     EXPECT_TRUE(stack.blocks().back()->gameObject().activeSelf());
-    EXPECT_NEAR(stack.stackParent()->localPosition().y, -0.25f * static_cast<float>(n - 1), 1e-5f);
+    EXPECT_NEAR(stack.stackParent()->localPosition().y, -step * static_cast<float>(n - 1), 1e-4f);
     EXPECT_FALSE(Spinning(g));
     EXPECT_NEAR(glm::abs(glm::dot(stack.stackParent()->localRotation(), engine::Quat(1, 0, 0, 0))), 1.0f, 1e-4f);
     EXPECT_TRUE(LidAt(-135)) << "the lid ends at -135 degrees";

@@ -284,11 +284,14 @@ TEST_F(TrackPieceTest, TheShippedSliderAndRotatorAnswerDragsOnTheTrack) {
 TEST(TrackShowcase, TheShowcaseLevelPlaysThroughPipeAndRampOverTheGapToAWin) {
     test::ContentEdits edits = test::SetField("scenes/Game.json", "LevelManager", "_isManualLvlNo", true);
     edits = test::SetField("scenes/Game.json", "LevelManager", "_lvlNo", 90, edits);
+    // The gate sits beyond the pipe and the gap: a stack one stronger than the gun's shots falls only
+    // to a stream that got there.
+    const int shots = test::ShippedShots();
+    edits = test::SetField("templates/EndStack.json", "EndStack", "_initialHealth", shots + 1, edits);
     test::GameSession g(edits);
     EXPECT_EQ(g.PlayRunHolding(), "victory");
-    // The gate sits beyond the pipe and the gap: more arrivals than shots means the stream got there.
     auto arrivals = g.Events("arrival");
     ASSERT_FALSE(arrivals.empty());
-    EXPECT_GT(arrivals.back()["count"].get<int>(), 30);
+    EXPECT_GT(arrivals.back()["count"].get<int>(), shots);
     for (auto& kill : g.Events("kill")) EXPECT_EQ(kill["die_sound"], false) << "no pipe wall or cutter killed anything";
 }
