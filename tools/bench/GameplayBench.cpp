@@ -22,6 +22,7 @@
 #include "game/projectile/Projectile.h"
 #include "game/shell/Managers.h"
 #include "tools/levels/Autoplay.h"
+#include "tools/bench/TunedBulletWorld.h"
 
 namespace fs = std::filesystem;
 
@@ -137,12 +138,8 @@ void BuildClones(benchmark::State& state) {
 // The part of a live copy that is the body joining the world, apart: 9,900 sphere bodies at the copies'
 // places added to a bare Bullet world set up as ours is (engine/physics/BulletTuning.h), per body.
 void JoinBodies(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    engine::UseSphereBoxContacts(dispatcher);
-    engine::BatchingBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    bench::TunedBulletWorld tuned;
+    btDiscreteDynamicsWorld& world = tuned.world;
     btSphereShape ball(0.25f);
     btVector3 inertia;
     ball.calculateLocalInertia(1, inertia);
