@@ -855,12 +855,12 @@ bool PhysicsWorld::Deliverable(const Collider& a, const Collider& b) const {
     return a._inWorld && b._inWorld && !a.gameObject().destroyed() && !b.gameObject().destroyed() && !IsIgnoring(a, b);
 }
 
-void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, const TouchingPair& pair, bool receiverIsBody0) {
-    // Most receivers (a floor, a projectile) have no handler: nothing to build for them.
-    const auto& comps = receiver.gameObject().components();
-    if (std::none_of(comps.begin(), comps.end(), [](const auto& comp) { return (comp->hooks() & HookCollisionEnter) != 0; }))
-        return;
-    const int manifold = pair.manifold;
+bool PhysicsWorld::HasCollisionHandler(const Collider& c) {
+    const auto& comps = c.gameObject().components();
+    return std::any_of(comps.begin(), comps.end(), [](const auto& comp) { return (comp->hooks() & HookCollisionEnter) != 0; });
+}
+
+void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, const PairContacts& pc) {
     Collision col;
     col.collider = &other;
     col.gameObject = &other.gameObject();
@@ -868,23 +868,11 @@ void PhysicsWorld::DeliverCollision(Collider& receiver, Collider& other, const T
     Vec3 vr = receiver._body ? receiver._body->velocity() : Vec3(0);
     Vec3 vo = other._body ? other._body->velocity() : Vec3(0);
     col.relativeVelocity = vo - vr;
-    if (pair.sphere) {
-        // The swarm's normals point from the level towards the sphere.
-        const auto& contacts = _swarm->contacts();
-        float sign = pair.sphere == &receiver ? 1.0f : -1.0f;
-        for (std::uint32_t i = pair.contactStart; i < pair.contactStart + pair.contactCount; ++i)
-            col.contacts.push_back({contacts[i].point, contacts[i].normal * sign, contacts[i].separation});
-    } else if (manifold >= 0) {
-        btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(manifold);
-        for (int i = 0; i < m->getNumContacts(); ++i) {
-            const btManifoldPoint& p = m->getContactPoint(i);
-            if (p.getDistance() >= kTouchDistance) continue;
-            // Bullet's normal points from body 1 towards body 0.
-            Vec3 n = FromBt(p.m_normalWorldOnB);
-            col.contacts.push_back({(FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f,
-                                    receiverIsBody0 ? n : -n, p.getDistance()});
-        }
-    }
+    // The contacts hold body 0's normals: the other side sees them turned round.
+    col.contacts = pc.contacts;
+    if (pc.body0 != &receiver)
+        for (ContactPoint& p : col.contacts) p.normal = -p.normal;
+    const auto& comps = receiver.gameObject().components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* comp = comps[i].get();
         if ((comp->hooks() & HookCollisionEnter) && comp->ReadyForEvents()) comp->OnCollisionEnter(col);
@@ -915,7 +903,36 @@ void PhysicsWorld::DeliverEvents() {
                               [](const TouchingPair& x, const TouchingPair& y) { return x.key == y.key; }),
                   entered.end());
 
-    for (const TouchingPair& p : entered) {
+    // A handler may take a collider out (a kill), which releases its manifolds and moves others to new
+    // indices; so every new pair's contacts are read before the first handler runs. Most receivers (a
+    // floor, a projectile) have no handler: a pair with none on either side needs no contacts.
+    std::vector<PairContacts> contacts(entered.size());
+    for (size_t k = 0; k < entered.size(); ++k) {
+        const TouchingPair& p = entered[k];
+        if (p.a->_isTrigger || p.b->_isTrigger) continue;
+        if (!HasCollisionHandler(*p.a) && !HasCollisionHandler(*p.b)) continue;
+        if (p.sphere) {
+            // The swarm's normals point from the level towards the sphere, its body 0.
+            contacts[k].body0 = p.sphere;
+            const auto& swarmContacts = _swarm->contacts();
+            for (std::uint32_t i = p.contactStart; i < p.contactStart + p.contactCount; ++i)
+                contacts[k].contacts.push_back({swarmContacts[i].point, swarmContacts[i].normal, swarmContacts[i].separation});
+            continue;
+        }
+        if (p.manifold < 0) continue;
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(p.manifold);
+        contacts[k].body0 = ColliderOf(m->getBody0());
+        for (int i = 0; i < m->getNumContacts(); ++i) {
+            const btManifoldPoint& cp = m->getContactPoint(i);
+            if (cp.getDistance() >= kTouchDistance) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            contacts[k].contacts.push_back({(FromBt(cp.getPositionWorldOnA()) + FromBt(cp.getPositionWorldOnB())) * 0.5f,
+                                            FromBt(cp.m_normalWorldOnB), cp.getDistance()});
+        }
+    }
+
+    for (size_t k = 0; k < entered.size(); ++k) {
+        const TouchingPair& p = entered[k];
         Collider* sides[2] = {p.a, p.b};
         bool trigger = p.a->_isTrigger || p.b->_isTrigger;
         for (int s = 0; s < 2; ++s) {
@@ -929,12 +946,7 @@ void PhysicsWorld::DeliverEvents() {
                     if ((comp->hooks() & HookTriggerEnter) && comp->ReadyForEvents()) comp->OnTriggerEnter(other);
                 }
             } else {
-                bool selfIsBody0 = false;
-                if (p.manifold >= 0) {
-                    const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(p.manifold);
-                    selfIsBody0 = ColliderOf(m->getBody0()) == &self;
-                }
-                DeliverCollision(self, other, p, selfIsBody0);
+                if (HasCollisionHandler(self)) DeliverCollision(self, other, contacts[k]);
             }
         }
     }

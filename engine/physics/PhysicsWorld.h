@@ -114,6 +114,11 @@ private:
         const Collider* sphere = nullptr;  // the swarm's side of a swarm pair
         std::uint32_t contactStart = 0, contactCount = 0;  // its contacts in the swarm solver
     };
+    /// A new solid pair's contacts as the step left them, with body 0's normals.
+    struct PairContacts {
+        const Collider* body0 = nullptr;
+        std::vector<ContactPoint> contacts;
+    };
 
     static std::uint64_t PairKey(const Collider& a, const Collider& b);
     static std::uint64_t PairKey(int idA, int idB);
@@ -142,7 +147,8 @@ private:
     void CollectTouchingPairs();
     void DeliverEvents();
     bool Deliverable(const Collider& a, const Collider& b) const;
-    void DeliverCollision(Collider& receiver, Collider& other, const TouchingPair& pair, bool receiverIsBody0);
+    static bool HasCollisionHandler(const Collider& c);
+    void DeliverCollision(Collider& receiver, Collider& other, const PairContacts& pc);
     bool PairAllowed(const Collider& a, const Collider& b) const;
 
     std::unique_ptr<BodyStore> _bodyStore;  // first in, last out: bodies live in it

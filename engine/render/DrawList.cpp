@@ -61,6 +61,7 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         MeshBatch* batch = nullptr;
     } recent[4];
     size_t nextRecent = 0;
+    bool receiversTaken = false;
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (&r->scene() != &running || !r->isActiveAndEnabled() || r->color.a <= 0) continue;
         const MeshData* mesh = r->Resolve();
@@ -108,8 +109,12 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         const Vec3 moved = down.origin - cast.from;
         if (frameNow - cast.frame > kShadowRecastFrames || frameNow < cast.frame ||
             glm::dot(moved, moved) > kShadowRecastDistance * kShadowRecastDistance) {
+            if (!receiversTaken) {
+                out.receivers.Refresh(engine.physics(), Layers::kDefaultRaycast);
+                receiversTaken = true;
+            }
             RaycastHit hit;
-            cast.hit = engine.physics().RaycastLevel(down, kShadowReach, Layers::kDefaultRaycast, hit);
+            cast.hit = out.receivers.CastDown(down.origin, kShadowReach, hit);
             cast.from = down.origin;
             cast.point = hit.point;
             cast.normal = hit.normal;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/ShadowReceivers.h"
 
 namespace engine {
 
@@ -61,6 +62,8 @@ struct DrawList {
     std::vector<std::vector<MeshInstance>> spareInstances;
     std::unordered_map<std::uint64_t, size_t> opaqueIndex, clearIndex;
     std::vector<MeshBatch> seeThrough;
+    /// What this frame's shadow rays are cast against, taken at the first ray of the frame.
+    ShadowReceivers receivers;
 };
 
 /// The camera as the draw list needs it.

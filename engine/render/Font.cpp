@@ -78,6 +78,17 @@ float Font::LineWidth(std::string_view line, float fontSize) {
     return width * fontSize / kBakeHeight;
 }
 
+float Font::FittedSize(std::string_view text, float fontSize, float width) {
+    float widest = 0;
+    for (size_t start = 0;;) {
+        size_t end = text.find('\n', start);
+        widest = std::max(widest, LineWidth(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), fontSize));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return widest > width && widest > 0 ? fontSize * std::max(width, 0.0f) / widest : fontSize;
+}
+
 void Font::Layout(std::string_view text, float fontSize, const LayoutRect& rect, TextAlignment alignment,
                   std::vector<GlyphQuad>& out) {
     std::vector<std::string_view> lines;

@@ -39,6 +39,9 @@ public:
                 std::vector<GlyphQuad>& out);
     /// Width of one line of text at this size.
     float LineWidth(std::string_view line, float fontSize);
+    /// The size at which the widest line of `text` is no wider than `width`: `fontSize`, or smaller.
+    /// Cost: one pass over the text's glyphs.
+    float FittedSize(std::string_view text, float fontSize, float width);
 
     /// Single-channel distance atlas, kAtlasSize square: 128 on a glyph's edge, more inside.
     const std::vector<std::uint8_t>& atlas() const { return _atlas; }

@@ -503,7 +503,9 @@ void GlRenderer::DrawCanvas(Engine& engine, Canvas& canvas, const Mat4& viewProj
             if (!font) return;
             static std::vector<GlyphQuad> glyphs;
             glyphs.clear();
-            font->Layout(text->text, text->fontSize, e.rect, text->alignment, glyphs);
+            const float size = text->shrinkToFit ? font->FittedSize(text->text, text->fontSize, e.rect.size().x)
+                                                 : text->fontSize;
+            font->Layout(text->text, size, e.rect, text->alignment, glyphs);
             Texture& atlas = _fontTextures[text->font];
             if (font->atlasChanged() || !atlas.id) {
                 FlushSprites(viewProj, texture);
@@ -511,7 +513,7 @@ void GlRenderer::DrawCanvas(Engine& engine, Canvas& canvas, const Mat4& viewProj
             }
             use(atlas.id);
             // The outline is measured in atlas pixels: canvas units over the glyphs' scale, within the padding.
-            float outline = text->outlineWidth > 0 ? std::min(text->outlineWidth * Font::kBakeHeight / std::max(text->fontSize, 1e-3f),
+            float outline = text->outlineWidth > 0 ? std::min(text->outlineWidth * Font::kBakeHeight / std::max(size, 1e-3f),
                                                               static_cast<float>(Font::kPadding) - 1)
                                                    : 0;
             // Every outline goes first, then every fill: a glyph's outline must not cover its neighbour's face.

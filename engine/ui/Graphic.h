@@ -82,6 +82,8 @@ public:
     /// A dark outline keeps white text readable on any background; width 0 draws none.
     Color outlineColor{0, 0, 0, 1};
     float outlineWidth = 0;
+    /// A line wider than the rectangle is drawn smaller, to fit its width (a count that grows a digit).
+    bool shrinkToFit = false;
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
@@ -95,7 +97,8 @@ public:
                    {"BottomLeft", TextAlignment::BottomLeft}, {"Bottom", TextAlignment::Bottom},
                    {"BottomRight", TextAlignment::BottomRight}})
             .Field("outlineColor", &Text::outlineColor)
-            .Field("outlineWidth", &Text::outlineWidth);
+            .Field("outlineWidth", &Text::outlineWidth)
+            .Field("shrinkToFit", &Text::shrinkToFit);
     }
 };
 

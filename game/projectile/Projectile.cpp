@@ -25,7 +25,11 @@ void Projectile::Stop() { _rb->SetVelocity(engine::Vectors::Zero); }
 
 void Projectile::SetVelocity(engine::Vec3 velocity) { _rb->SetVelocity(velocity); }
 
-void Projectile::Kill(bool playDieSound) {
+bool Projectile::Kill(bool playDieSound) {
+    // Two kill volumes (or a kill volume and the destination) can claim it in the same step: it leaves
+    // play, and is counted, once.
+    if (_killed) return false;
+    _killed = true;
     GameTrace::Event("kill", {{"die_sound", playDieSound}});
     _cd->SetEnabled(false);
     _rb->SetConstraints(engine::FreezePositionY);
@@ -34,6 +38,7 @@ void Projectile::Kill(bool playDieSound) {
     Managers::Fire->OnProjectileRemoved();
     if (playDieSound) Managers::Audio->PlayDie();
     gameObject().Destroy();
+    return true;
 }
 
 void Projectile::PlayDestroyParticle() {

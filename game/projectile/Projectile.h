@@ -32,8 +32,10 @@ public:
     void Stop();
     void SetVelocity(engine::Vec3 velocity);
     /// Takes the projectile out of play: no more contacts, counted as a removal (which may decide the
-    /// level), destroyed at the end of the frame.
-    void Kill(bool playDieSound);
+    /// level), destroyed at the end of the frame. Only the first call does this; it returns whether this
+    /// call was it.
+    bool Kill(bool playDieSound);
+    bool killed() const { return _killed; }
     /// Detaches the destroy effect, which then outlives the projectile, and plays it.
     void PlayDestroyParticle();
     /// Set-up of a clone made by a multiplier gate.
@@ -82,4 +84,5 @@ public:
 private:
     /// Kept by FollowPath for its completion.
     engine::Vec3 _outDir{0, 0, 1};
+    bool _killed = false;
 };

@@ -9,7 +9,7 @@ SWARM_REGISTER_TYPE(BulletDestinationTrigger);
 
 void BulletDestinationTrigger::OnTriggerEnter(engine::Collider& other) {
     Projectile* projectile = other.gameObject().GetComponent<Projectile>();
-    if (!projectile) return;
+    if (!projectile || projectile->killed()) return;  // out of play already: no arrival
     _totalBulletsTriggered += 1;
     GameTrace::Event("arrival", {{"count", _totalBulletsTriggered}});
     // The last projectile's kill decides the level here, before the target sees this arrival.

@@ -45,6 +45,5 @@ void ObstacleTrigger::OnCreate() {
 void ObstacleTrigger::OnTriggerEnter(engine::Collider& other) {
     Projectile* projectile = other.gameObject().GetComponent<Projectile>();
     if (!projectile) return;
-    projectile->Kill(true);
-    projectile->PlayDestroyParticle();
+    if (projectile->Kill(true)) projectile->PlayDestroyParticle();
 }

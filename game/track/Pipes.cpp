@@ -37,8 +37,7 @@ void PipeGate::OnTriggerEnter(engine::Collider& other) {
 void PipeCollider::OnCollisionEnter(const engine::Collision& collision) {
     Projectile* projectile = collision.gameObject->GetComponent<Projectile>();
     if (!projectile || projectile->_isInsidePipe) return;
-    projectile->Kill(true);
-    projectile->PlayDestroyParticle();
+    if (projectile->Kill(true)) projectile->PlayDestroyParticle();
 }
 
 void PipeTube::OnCreate() { Rebuild(); }

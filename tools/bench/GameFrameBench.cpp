@@ -1,7 +1,8 @@
 // One game frame (input, fixed step, contact events, frame handlers, routines, tweens, destruction; no
 // rendering) with N live projectiles from the shipped template rolling on a floor through a level's
 // worth of triggers, and the same bodies, floor and triggers in bare Bullet with the same step.
-// Frames are 0.02 s long, so each holds exactly one physics step, as the bare world's does.
+// Frames are 0.02 s long, so each holds exactly one physics step, as the bare world's does. Floor/N is
+// the same bodies and geometry in the least a purpose-built step can do (tools/bench/FloorStep.h).
 //   build/release/tools/game_frame_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -15,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/BulletTuning.h"
 #include "engine/physics/Rigidbody.h"
+#include "tools/bench/FloorStep.h"
 #include "tools/bench/Laps.h"
 
 namespace {
@@ -131,9 +133,27 @@ void BareBullet(benchmark::State& state, bool tuned) {
 void BareBulletDefault(benchmark::State& state) { BareBullet(state, false); }
 void BareBulletTuned(benchmark::State& state) { BareBullet(state, true); }
 
+// The same floor, slabs and bodies in the floor step: spheres flying at the same speed under gravity,
+// resting on the floor (friction 0, as the bare world's pairs have it), entering the slabs.
+void Floor(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<bench::FloorStep::Box> boxes;
+    boxes.push_back({kFloorAt - kFloorSize * 0.5f, kFloorAt + kFloorSize * 0.5f});
+    for (int k = 0; k < kTriggers; ++k) boxes.push_back({TriggerAt(k) - kTriggerSize * 0.5f, TriggerAt(k) + kTriggerSize * 0.5f, true});
+    bench::FloorStep world(boxes, kRadius, {0, -9.81f, 0});
+    for (int i = 0; i < n; ++i) world.Add(StartOf(i), {0, 0, kSpeed});
+    long entries = 0;
+    long frames = bench::RunLaps(state, kFramesPerLap, [&] { entries += world.Step(0.02f); }, [&] {
+        for (int i = 0; i < n; ++i) world.Set(static_cast<size_t>(i), StartOf(i), {0, 0, kSpeed});
+    }, [&] { world.Step(0.02f); });
+    benchmark::DoNotOptimize(world.written.data());
+    state.counters["entries/frame"] = static_cast<double>(entries) / static_cast<double>(frames);
+}
+
 }  // namespace
 
-BENCHMARK(OurGame)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OurGame)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareBulletDefault)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareBulletTuned)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Floor)->Arg(100)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tools/bench/Laps.h"
+#include "tools/bench/TunedBulletWorld.h"
 
 namespace {
 
@@ -86,12 +87,8 @@ void OurLayer(benchmark::State& state) {
 
 // Set up as our layer sets Bullet up (engine/physics/BulletTuning.h).
 void BareBullet(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    engine::UseSphereBoxContacts(dispatcher);
-    engine::BatchingBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    bench::TunedBulletWorld tuned;
+    btDiscreteDynamicsWorld& world = tuned.world;
     world.setGravity(btVector3(0, -9.81f, 0));
     const int projectileGroup = 1 << 8, triggerGroup = 1;
 

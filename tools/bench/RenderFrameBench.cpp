@@ -280,7 +280,7 @@ void FrameBudget(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(WholeFrame)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(8000)->Arg(10000)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeFrame)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(20000)->Iterations(25)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Antialiasing)->DenseRange(0, 3)->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameBudget)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -186,7 +186,10 @@ RunResult PlayLevel(const AutoplayOptions& options, int number, const std::optio
                 releaseDue = false;
                 stop = true;
             }
+            const bool timed = options.frameSeconds && loadedAt >= 0 && !result.decided;
+            const auto frameStart = std::chrono::steady_clock::now();
             eng.Frame(dt);
+            if (timed) options.frameSeconds->push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
             if (loadedAt >= 0 && !result.decided && eng.time().time - loadedAt >= options.limit) {
                 result.time = eng.time().time - loadedAt;
                 break;

@@ -48,6 +48,8 @@ struct AutoplayOptions {
     /// When set, every game event of each run goes here (one JSON object a line) with the positions of
     /// the projectiles at each kill, for working out why a level plays as it does.
     std::FILE* trace = nullptr;
+    /// When set, receives the wall seconds of every frame from the level's creation to its decision.
+    std::vector<double>* frameSeconds = nullptr;
 };
 
 /// Runs level `number` (the path rule's number) once. Without a setting the pieces stay as authored.

@@ -27,6 +27,7 @@ namespace {
 constexpr size_t kSlotText = 4096;
 struct Slot {
     std::atomic<int> state{0};  // 0 waiting, 1 being played, 2 done
+    std::atomic<int> worker{0};  // the process that took it
     char text[kSlotText];       // the result as JSON
 };
 struct SharedRuns {
@@ -59,6 +60,7 @@ void WorkerLoop(const AutoplayOptions& options, const std::vector<RunJob>& jobs,
     for (;;) {
         size_t i = shared->next.fetch_add(1);
         if (i >= jobs.size()) break;
+        slots[i].worker = static_cast<int>(getpid());
         slots[i].state = 1;
         std::vector<Piece> pieces;
         RunResult r = PlayLevel(options, jobs[i].number, jobs[i].setting, &pieces);
@@ -71,6 +73,22 @@ void WorkerLoop(const AutoplayOptions& options, const std::vector<RunJob>& jobs,
         slots[i].text[kSlotText - 1] = 0;
         slots[i].state = 2;
     }
+}
+
+// A worker that stopped mid-run crashed (a signal of its own making), was killed from outside (SIGKILL:
+// a time or memory limit), or exited early.
+std::string HowWorkerEnded(const std::map<int, int>& ends, int pid) {
+    auto it = ends.find(pid);
+    if (it == ends.end()) return "stopped (no exit status)";
+    int status = it->second;
+    if (WIFSIGNALED(status)) {
+        int sig = WTERMSIG(status);
+        std::string name = sigabbrev_np(sig) ? std::string("SIG") + sigabbrev_np(sig) : std::to_string(sig);
+        if (sig == SIGKILL || sig == SIGTERM) return "was killed from outside (" + name + ", e.g. a time or memory limit)";
+        return "crashed (" + name + ")";
+    }
+    if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status)) + " before finishing it";
+    return "stopped (wait status " + std::to_string(status) + ")";
 }
 
 float Normalized(PieceKind kind, float v) {
@@ -127,10 +145,12 @@ std::vector<RunResult> PlayMany(const AutoplayOptions& options, const std::vecto
     }
     // Without any worker (fork refused) the jobs are played here, one after another.
     if (children.empty()) WorkerLoop(options, jobs, shared, slots);
+    std::map<int, int> ends;  // worker -> wait status
     for (pid_t pid : children) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        ends[static_cast<int>(pid)] = status;
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (slots[i].state == 2) {
@@ -142,7 +162,8 @@ std::vector<RunResult> PlayMany(const AutoplayOptions& options, const std::vecto
             }
             if (pieces) (*pieces)[i] = std::move(ps);
         } else {
-            out[i].error = slots[i].state == 1 ? "the worker playing this run died" : "the run was never played (every worker died)";
+            out[i].error = slots[i].state == 1 ? "the worker playing this run " + HowWorkerEnded(ends, slots[i].worker)
+                                               : "the run was never played (every worker died)";
         }
     }
     munmap(mem, bytes);

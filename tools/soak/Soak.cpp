@@ -1,12 +1,22 @@
 // Soak: plays level run after level run headless with random presses, drags and releases, clicking each
-// result panel's button, and checks that nothing crashes and that memory and the scene do not grow.
+// result panel's button, and checks that nothing crashes, that the scene does not grow and that the heap
+// in use does not grow while the same level is played again and again. The heap is the allocator's own
+// count of bytes in use, taken at each decision. It steps up when a level is first played (its templates
+// are read and kept) and when a swarm bigger than any before it is made (the physics library's arrays keep
+// their largest size), so it is judged over the runs of one level played at least 40 times: from its fifth
+// run to its last it may grow by 3 % at most, which a leak of a few kilobytes a run would pass. Resident
+// memory also keeps what the allocator holds on to, so it is reported but not judged.
 //   soak [RUNS] [--data-dir DIR]     (default 300 runs; exit 1 on a failure)
+#include <malloc.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 #include <random>
 #include <string>
 
@@ -18,6 +28,11 @@
 #include "game/shell/GameTrace.h"
 #include "game/shell/PlaySession.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator keeps its own count (its runtime provides this).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,6 +42,16 @@ double ResidentMB() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+// Bytes the program has allocated and not freed.
+double HeapInUseMB() {
+#if defined(__SANITIZE_ADDRESS__)
+    const double bytes = static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 m = mallinfo2();
+    const double bytes = static_cast<double>(m.uordblks + m.hblkhd);
+#endif
+    return bytes / (1024.0 * 1024.0);
 }
 }  // namespace
 
@@ -45,9 +70,15 @@ int main(int argc, char** argv) {
     engine::Random::Seed(7);
     int decided = 0;
     bool panelShown = false;
+    int level = 0;
+    std::map<int, std::vector<double>> heapAtDecisions;  // by level number
     GameTrace::SetSink([&](const nlohmann::json& e) {
         const std::string name = e["event"];
-        if (name == "decision") ++decided;
+        if (name == "level_loaded") level = e.value("number", 0);
+        if (name == "decision") {
+            ++decided;
+            heapAtDecisions[level].push_back(HeapInUseMB());
+        }
         if (name == "panel") panelShown = true;
     });
     eng.LoadScene(0);  // the loader, as a player starts
@@ -55,7 +86,7 @@ int main(int argc, char** argv) {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<float> unit(0, 1);
     bool down = false;
-    double memAt10 = 0, objectsAt10 = 0;
+    double memAt10 = 0, heapAt10 = 0, objectsAt10 = 0;
     long frames = 0;
     const long frameLimit = static_cast<long>(runs) * 60 * 120;  // two minutes of game time a run at most
     while (decided < runs && frames < frameLimit) {
@@ -79,21 +110,37 @@ int main(int argc, char** argv) {
         ++frames;
         if (decided == 10 && memAt10 == 0) {
             memAt10 = ResidentMB();
+            heapAt10 = HeapInUseMB();
             objectsAt10 = static_cast<double>(eng.scene().objectCount());
         }
     }
     GameTrace::SetSink(nullptr);
-    double mem = ResidentMB();
+    double mem = ResidentMB(), heap = HeapInUseMB();
     double objects = static_cast<double>(eng.scene().objectCount());
-    std::printf("soak: %d level runs decided in %ld frames; resident memory %.1f MB at run 10, %.1f MB at run %d (%+.1f%%); "
-                "scene objects %.0f and %.0f\n",
-                decided, frames, memAt10, mem, decided, 100.0 * (mem - memAt10) / memAt10, objectsAt10, objects);
+    std::printf("soak: %d level runs decided in %ld frames; heap in use %.1f MB at run 10, %.1f MB at run %d (%+.1f%%); "
+                "resident memory %.1f MB and %.1f MB; scene objects %.0f and %.0f\n",
+                decided, frames, heapAt10, heap, decided, 100.0 * (heap - heapAt10) / heapAt10, memAt10, mem, objectsAt10,
+                objects);
     if (decided < runs) {
         std::printf("soak: FAIL: only %d of %d runs were decided\n", decided, runs);
         return 1;
     }
-    if (mem > memAt10 * 1.10) {
-        std::printf("soak: FAIL: memory grew by more than 10%% between run 10 and run %d\n", decided);
+    // A level played often enough to judge: from its fifth run to its last, the heap stays within 3 %.
+    constexpr size_t kJudgedRuns = 40, kSettledRun = 4;
+    bool grew = false;
+    for (const auto& [number, heaps] : heapAtDecisions) {
+        if (heaps.size() < kJudgedRuns) continue;
+        const double from = heaps[kSettledRun], to = heaps.back();
+        std::printf("soak: level %d: %zu runs, heap in use %.2f MB at its run %zu, %.2f MB at its last (%+.2f%%)\n", number,
+                    heaps.size(), from, kSettledRun + 1, to, 100.0 * (to - from) / from);
+        if (to > from * 1.03) {
+            std::printf("soak: FAIL: the heap in use grew by more than 3%% over the runs of level %d\n", number);
+            grew = true;
+        }
+    }
+    if (grew) return 1;
+    if (objects > objectsAt10 * 1.10) {
+        std::printf("soak: FAIL: the scene grew by more than 10%% between run 10 and run %d\n", decided);
         return 1;
     }
     return 0;

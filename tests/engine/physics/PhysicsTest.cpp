@@ -277,6 +277,30 @@ TEST_P(PhysicsTest, LevelRaysPassThroughMovingBodiesAndStopAtPiecesAndFloors) {
     EXPECT_EQ(hit.gameObject, &ball);
 }
 
+TEST_P(PhysicsTest, AKillInOneStepLeavesTheContactsOfTheOtherNewPairsWhole) {
+    // In one step a ball enters a kill volume (told first: created first) and another starts touching a
+    // wall. Taking the first ball out releases its contact data, which must not cost the wall pair its own.
+    Object& kill = Box("Kill", {0, 0, 0}, {2, 2, 2}, true);
+    kill.AddComponent<DisableOnEnter>();
+    Object& doomed = Ball("Doomed", {0, 0, -5}, {0, 0, 0});
+    Object& ball = Ball("Ball", {10, 0, -5}, {0, 0, 0});
+    Box("Wall", {10, 0, 0}, {2, 2, 2}, false);
+    // A zone the doomed ball is in all along: more contact data that goes with the kill.
+    Box("Zone", {0, 0, -3}, {4, 4, 8}, true);
+    eng.Frames(2);
+    doomed.transform.SetPosition({0, 0, 0.2f});
+    ball.transform.SetPosition({10, 0, -1.19f});
+    eng.Frames(1);
+    ASSERT_EQ(Count("trigger:Kill<-Doomed"), 1);
+    ASSERT_EQ(Count("collision:Ball<-Wall"), 1);
+    ASSERT_EQ(Count("collision:Wall<-Ball"), 1);
+    for (const Collision& c : EventLog::collisions) {
+        ASSERT_FALSE(c.contacts.empty()) << "from " << c.collider->gameObject().name();
+        float wantZ = c.collider->gameObject().name() == "Wall" ? -1.0f : 1.0f;
+        EXPECT_NEAR(c.contacts[0].normal.z, wantZ, 1e-3f);
+    }
+}
+
 TEST_P(PhysicsTest, ContactsPointFromTheOtherColliderTowardsTheReceiver) {
     Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, false);
     Object& ball = Ball("Ball", {0, 1, 0}, {0, 0, 0});

@@ -156,3 +156,16 @@ TEST(Font, ACompositeGlyphThatContainsItselfIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(FontTest, AFittedSizeKeepsTheWidestLineInsideTheWidth) {
+    const float size = 112, width = 190;
+    EXPECT_FLOAT_EQ(font.FittedSize("30", size, width), size) << "a line that fits keeps its size";
+    for (const char* text : {"1600", "19200", "12\n123456"}) {
+        const float fitted = font.FittedSize(text, size, width);
+        EXPECT_LT(fitted, size) << text;
+        std::string_view t(text);
+        std::string_view widest = t.substr(t.find('\n') == std::string_view::npos ? 0 : t.find('\n') + 1);
+        EXPECT_NEAR(font.LineWidth(widest, fitted), width, 0.01f) << text;
+    }
+    EXPECT_FLOAT_EQ(font.FittedSize("", size, width), size);
+}
