@@ -62,39 +62,50 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
     } recent[4];
     size_t nextRecent = 0;
     bool receiversTaken = false;
-    for (MeshRenderer* r : MeshRenderer::All()) {
-        if (&r->scene() != &running || !r->isActiveAndEnabled() || r->color.a <= 0) continue;
-        const MeshData* mesh = r->Resolve();
-        if (!mesh || mesh->indices.empty()) continue;
-        const Mat4 model = r->ModelMatrix();
+    auto batchFor = [&](const MeshData* mesh, bool clear) {
+        for (const Recent& e : recent)
+            if (e.mesh == mesh && e.clear == clear) return e.batch;
+        auto& index = clear ? out.clearIndex : out.opaqueIndex;
+        auto& list = clear ? out.seeThrough : out.batches;
+        auto [it, added] = index.try_emplace(mesh->serial, list.size());
+        if (added) {
+            list.push_back({mesh, clear, {}});
+            if (!out.spareInstances.empty()) {
+                list.back().instances = std::move(out.spareInstances.back());
+                out.spareInstances.pop_back();
+            }
+        }
+        MeshBatch* batch = &list[it->second];
+        // Pointers into a list stay good until it grows: forget them all when it does.
+        if (added)
+            for (Recent& e : recent) e = {};
+        recent[nextRecent++ % std::size(recent)] = {mesh, clear, batch};
+        return batch;
+    };
+    // One instance of mesh at model, unless it lies outside the view. A round shape's detail follows its
+    // mean size: squash and stretch keep the mean, so a hopping body never flips between its two versions
+    // from frame to frame. Returns the mesh drawn (or that would be) and the model's axis lengths.
+    auto draw = [&](const MeshData* mesh, const Mat4& model, Color color, float rim) {
         const Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
-        // A round shape's detail follows its mean size: squash and stretch keep the mean, so a hopping body
-        // never flips between its two versions from frame to frame.
         const float size = (scale.x + scale.y + scale.z) / 3;
         if (mesh->coarse && size < view.coarseBelow * glm::length(Vec3(model[3]) - view.position)) mesh = mesh->coarse;
-        const bool clear = r->color.a < 1;
-        MeshBatch* batch = nullptr;
-        for (const Recent& e : recent)
-            if (e.mesh == mesh && e.clear == clear) batch = e.batch;
-        if (!batch) {
-            auto& index = clear ? out.clearIndex : out.opaqueIndex;
-            auto& list = clear ? out.seeThrough : out.batches;
-            auto [it, added] = index.try_emplace(mesh->serial, list.size());
-            if (added) {
-                list.push_back({mesh, clear, {}});
-                if (!out.spareInstances.empty()) {
-                    list.back().instances = std::move(out.spareInstances.back());
-                    out.spareInstances.pop_back();
-                }
-            }
-            batch = &list[it->second];
-            // Pointers into a list stay good until it grows: forget them all when it does.
-            if (added)
-                for (Recent& e : recent) e = {};
-            recent[nextRecent++ % std::size(recent)] = {mesh, clear, batch};
-        }
         // The axes' combined length bounds how far the matrix can stretch a point, shear and all.
-        if (!frustum || !frustum->Outside(Vec3(model[3]), mesh->boundingRadius * glm::length(scale))) batch->instances.push_back({model, r->color, r->rim});
+        if (!frustum || !frustum->Outside(Vec3(model[3]), mesh->boundingRadius * glm::length(scale)))
+            batchFor(mesh, color.a < 1)->instances.push_back({model, color, rim});
+        return std::pair{mesh, scale};
+    };
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (&r->scene() != &running || !r->isActiveAndEnabled()) continue;
+        if (!r->parts.empty()) {
+            const Mat4& world = r->transform().localToWorldMatrix();
+            for (const MeshPart& part : r->parts)
+                if (part.mesh && part.color.a > 0 && !part.mesh->indices.empty()) draw(part.mesh, world * part.pose, part.color, 0);
+        }
+        if (r->color.a <= 0) continue;
+        const MeshData* own = r->Resolve();
+        if (!own || own->indices.empty()) continue;
+        const Mat4 model = r->ModelMatrix();
+        const auto [mesh, scale] = draw(own, model, r->color, r->rim);
         if (!r->castShadow) continue;
         // A shadow fades out within this drop, so one from off screen can't land on it (the ray itself
         // keeps its full reach: a shorter one moves hit points by a rounding step, and so pixels).

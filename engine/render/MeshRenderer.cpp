@@ -13,6 +13,42 @@ namespace engine {
 
 SWARM_REGISTER_TYPE(MeshRenderer);
 
+FieldValue FieldTraits<MeshPart>::Decode(const nlohmann::json& j, DecodeContext& ctx) {
+    if (!j.is_object() || !j.contains("mesh") || !j["mesh"].is_string())
+        throw FieldError("expected " + Expected() + ", got " + DescribeJson(j));
+    for (auto& [k, v] : j.items())
+        if (k != "mesh" && k != "color" && k != "size" && k != "position" && k != "rotation")
+            throw FieldError("unknown key \"" + k + "\" in a mesh part (it has mesh, color, size, position, rotation)");
+    const std::string name = j["mesh"].get<std::string>();
+    if (!BuiltinMesh(name)) {
+        std::string names;
+        for (auto n : BuiltinMeshNames()) names += (names.empty() ? "" : ", ") + std::string(n);
+        throw FieldError("a mesh part's \"mesh\" must be a built-in shape (" + names + "), got \"" + name + "\"");
+    }
+    auto vec = [&](const char* key, Vec3 fallback) -> FieldValue {
+        if (!j.contains(key)) return {fallback};
+        try {
+            return FieldTraits<Vec3>::Decode(j[key], ctx);
+        } catch (const FieldError& e) {
+            throw FieldError(std::string("\"") + key + "\" of a mesh part: " + e.what());
+        }
+    };
+    FieldValue size = vec("size", Vec3(1));
+    const Vec3 s = std::get<Vec3>(size.v);
+    if (!(s.x > 0 && s.y > 0 && s.z > 0)) throw FieldError("\"size\" of a mesh part must be positive, got " + DescribeJson(j["size"]));
+    FieldValue color{Color{}};
+    if (j.contains("color")) color = FieldTraits<Color>::Decode(j["color"], ctx);
+    return {std::vector<FieldValue>{{name}, color, size, vec("position", Vec3(0)), vec("rotation", Vec3(0))}};
+}
+
+void FieldTraits<MeshPart>::Apply(MeshPart& dst, const FieldValue& v, const ApplyContext&) {
+    const auto& p = std::get<std::vector<FieldValue>>(v.v);
+    dst.mesh = BuiltinMesh(std::get<std::string>(p[0].v));
+    dst.color = std::get<Color>(p[1].v);
+    dst.pose = glm::scale(glm::translate(Mat4(1), std::get<Vec3>(p[3].v)) * glm::mat4_cast(EulerToQuat(std::get<Vec3>(p[4].v))),
+                          std::get<Vec3>(p[2].v));
+}
+
 namespace {
 std::vector<MeshRenderer*>& Registry() {
     static std::vector<MeshRenderer*> list;

@@ -15,6 +15,26 @@ namespace engine {
 
 class Mesh;
 
+/// A further built-in shape that a renderer draws in its object's space, such as a character's eyes:
+/// one renderer draws them all, so each copy of a swarm's character needs no object per part.
+/// { "mesh": a built-in shape, "color", "size": [x, y, z], "position": [x, y, z], "rotation": Euler
+/// degrees }. A part follows its object's pose (squash and stretch included), casts no shadow and has
+/// no rim. Costs a matrix product and a culling test per part per frame.
+struct MeshPart {
+    const MeshData* mesh = nullptr;
+    Color color;
+    Mat4 pose{1};  // from the part's shape to its object's space
+};
+
+template <>
+struct FieldTraits<MeshPart> {
+    static std::string Expected() {
+        return "a mesh part { \"mesh\": a built-in shape, \"color\", \"size\", \"position\", \"rotation\" }";
+    }
+    static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx);
+    static void Apply(MeshPart& dst, const FieldValue& v, const ApplyContext&);
+};
+
 class MeshRenderer : public Component {
 public:
     /// A built-in shape name (see MeshData.h) or the content path of a Mesh data file. A "tube" on an
@@ -33,6 +53,8 @@ public:
     Vec3 size{1};
     Vec3 center{0};
     Vec3 rotation{0};
+    /// Further shapes drawn with this one, in the object's space (see MeshPart).
+    std::vector<MeshPart> parts;
 
     /// From the shape's own space to the world.
     Mat4 ModelMatrix() const;
@@ -59,7 +81,8 @@ public:
             .Field("size", &MeshRenderer::size)
             .Check(checks::Positive)
             .Field("center", &MeshRenderer::center)
-            .Field("rotation", &MeshRenderer::rotation);
+            .Field("rotation", &MeshRenderer::rotation)
+            .Field("parts", &MeshRenderer::parts);
     }
 
 private:

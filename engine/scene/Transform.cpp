@@ -111,11 +111,12 @@ void Transform::Rotate(Vec3 eulerDegrees) { SetLocalRotation(_localRotation * Eu
 Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
 
 const Mat4& Transform::worldToLocalMatrix() const {
+    if (!_worldInverse) _worldInverse = std::make_unique<Mat4>(1);
     if (_inverseDirty || _worldDirty) {
-        _worldInverse = glm::inverse(localToWorldMatrix());
+        *_worldInverse = glm::inverse(localToWorldMatrix());
         _inverseDirty = false;
     }
-    return _worldInverse;
+    return *_worldInverse;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }

@@ -1,6 +1,7 @@
 #pragma once
 // A node's pose in the tree: local position, rotation and scale under an optional parent.
 // World values are cached and recomputed lazily after a change anywhere above.
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -53,7 +54,8 @@ public:
     void Rotate(Vec3 eulerDegrees);  // about local axes
 
     const Mat4& localToWorldMatrix() const;
-    /// Kept until the next change: many children write world poses under one parent each step.
+    /// Kept until the next change: many children write world poses under one parent each step. The
+    /// first call allocates the transform's cache for it (most transforms are never asked).
     const Mat4& worldToLocalMatrix() const;
     Vec3 TransformPoint(Vec3 p) const;
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
@@ -93,11 +95,11 @@ private:
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1};
 
-    mutable bool _worldDirty = true;
     mutable Mat4 _world{1};
-    mutable Mat4 _worldInverse{1};
-    mutable bool _inverseDirty = true;
     mutable Quat _worldRotation{1, 0, 0, 0};
+    mutable std::unique_ptr<Mat4> _worldInverse;  // made on the first ask
+    mutable bool _worldDirty = true;
+    mutable bool _inverseDirty = true;
     bool _movedSinceSync = true;
     bool _sweepOnSync = false;
 };

@@ -3,6 +3,7 @@
 // ribbons in their sorting order with their colours, one quad per live particle, confetti apart.
 #include <gtest/gtest.h>
 
+#include "engine/assets/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -96,6 +97,55 @@ TEST_F(DrawListTest, AShapeIsSizedTurnedAndCentredOnItsObject) {
     EXPECT_NEAR(glm::length(back - Vec3(3, 0.5f, 0)), 0, 1e-4f) << back.x << " " << back.y << " " << back.z;
     Vec3 top(m * Vec4(0, 0.5f, 0, 1));
     EXPECT_NEAR(glm::length(top - Vec3(1, 1, 0)), 0, 1e-4f);
+}
+
+TEST_F(DrawListTest, PartsAreDrawnInTheirObjectsSpaceAndFollowItsSquash) {
+    // A character with two eyes as parts of its body's renderer, squashed on its object: each eye is one
+    // more instance of its own mesh, posed by its part and then by the object, and hidden with the object.
+    eng.content().Write("templates/Eyed.json", R"({ "name": "Eyed", "position": [0, 0, -30], "scale": [1, 0.5, 1],
+      "components": [ { "type": "MeshRenderer", "mesh": "sphere", "size": [0.5, 0.5, 0.5], "color": "#FFD23F",
+        "parts": [ { "mesh": "box", "color": "#2B2B35", "size": [0.1, 0.2, 0.1], "position": [-0.1, 0.2, 0], "rotation": [0, 90, 0] },
+                   { "mesh": "box", "color": "#2B2B35", "size": [0.1, 0.2, 0.1], "position": [0.1, 0.2, 0] } ] } ] })");
+    Object& eyed = eng->resources().LoadTemplate("templates/Eyed.json")->Instantiate(eng.scene(), Vec3(0, 0, -30), Quat(1, 0, 0, 0));
+    eng.Frames(1);
+    DrawList drawn;
+    CollectDrawList(*eng, Whole(), drawn);
+    std::vector<Mat4> eyes;
+    for (const MeshBatch& b : drawn.batches)
+        for (const MeshInstance& m : b.instances)
+            if (m.model[3].z < -29 && b.mesh == BuiltinMesh("box")) eyes.push_back(m.model);
+    ASSERT_EQ(eyes.size(), 2u);
+    // The left eye's top (0, 0.5, 0 in the box) is 0.1 above its centre, then halved by the squash.
+    Vec3 top(eyes[0] * Vec4(0, 0.5f, 0, 1));
+    EXPECT_NEAR(glm::length(top - Vec3(-0.1f, 0.15f, -30)), 0, 1e-4f) << top.x << " " << top.y << " " << top.z;
+    // Its turn of 90° about y takes the box's +x face (0.05 from the centre) to -z.
+    Vec3 side(eyes[0] * Vec4(0.5f, 0, 0, 1));
+    EXPECT_NEAR(glm::length(side - Vec3(-0.1f, 0.1f, -30.05f)), 0, 1e-4f) << side.x << " " << side.y << " " << side.z;
+    eyed.SetActive(false);
+    CollectDrawList(*eng, Whole(), drawn);
+    size_t left = 0;
+    for (const MeshBatch& b : drawn.batches)
+        for (const MeshInstance& m : b.instances) left += m.model[3].z < -29 ? 1 : 0;
+    EXPECT_EQ(left, 0u) << "an inactive object's parts go with it";
+}
+
+TEST_F(DrawListTest, APartThatIsNoBuiltInShapeIsAFaultOfItsFile) {
+    const char* cases[][2] = {{R"({ "mesh": "meshes/Eye.json" })", "must be a built-in shape"},
+                              {R"({ "mesh": "sphere", "size": [0, 1, 1] })", "must be positive"},
+                              {R"({ "mesh": "sphere", "pose": [0, 1, 1] })", "unknown key \"pose\""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        eng.content().Write("templates/Bad.json", std::string(R"({ "name": "Bad", "components": [ { "type": "MeshRenderer", "parts": [ )") +
+                                                      c[0] + " ] } ] }");
+        eng->resources().ClearCache();
+        try {
+            eng->resources().LoadTemplate("templates/Bad.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c[1]), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("templates/Bad.json"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(DrawListTest, ATubeRunsAlongItsObjectsLine) {

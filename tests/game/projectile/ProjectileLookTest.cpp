@@ -83,10 +83,10 @@ TEST(ProjectileLook, TheStreamShowsItsFacesToTheCamera) {
     // The same look with its eyes on the front of the body, where the camera never sees them: the measure
     // finds no faces, so it is the eyes' place that shows them.
     auto eyesInFront = [](nlohmann::json& t) {
-        for (auto& eye : t["children"][0]["children"]) {
+        for (auto& eye : t["children"][0]["components"][3]["parts"]) {
             float x = eye["position"][0];
             eye["position"] = {x, 0.07, 0.2};
-            eye["components"][0].erase("rotation");
+            eye.erase("rotation");
         }
     };
     double inFront = ShareShowingFaces({{"templates/Projectile.json", eyesInFront}}, &seen);
