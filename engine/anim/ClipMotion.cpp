@@ -21,6 +21,27 @@ float NumberOf(const nlohmann::json& j, const char* key) {
     return j[key].get<float>();
 }
 
+// EulerToQuat's turn (about up, then right, then forward) built from the half-angles directly: a sine
+// and cosine per axis that is turned at all, and no axis to normalise. This runs for every character on
+// every frame, so a swarm of thousands feels each call.
+Quat Turn(float pitchDegrees, float spinDegrees, float rollDegrees) {
+    auto half = [](float degrees, float& c, float& s) {
+        if (degrees == 0) {
+            c = 1, s = 0;
+            return;
+        }
+        const float h = degrees * (kPi / 360.0f);
+        c = std::cos(h), s = std::sin(h);
+    };
+    float cx, sx, cy, sy, cz, sz;
+    half(pitchDegrees, cx, sx);
+    half(spinDegrees, cy, sy);
+    half(rollDegrees, cz, sz);
+    // (cy + sy j)(cx + sx i), then times (cz + sz k).
+    const float w = cy * cx, x = cy * sx, y = sy * cx, z = -sy * sx;
+    return Quat(w * cz - z * sz, x * cz + y * sz, y * cz - x * sz, w * sz + z * cz);
+}
+
 }  // namespace
 
 FieldValue FieldTraits<ClipMove>::Decode(const nlohmann::json& j, DecodeContext&) {
@@ -116,7 +137,7 @@ void ClipMotion::Pose(float pop) {
     float stretch = _squash * (2 * hop - 1);
     Vec3 squash(1 - 0.5f * stretch, 1 + stretch, 1 - 0.5f * stretch);
     transform().SetLocalPose(_restPosition + Vec3(0, _bob * hop, 0),
-                             _restRotation * EulerToQuat(Vec3(_pitch, _spinAngle, _waddle * wave)),
+                             _restRotation * Turn(_pitch, _spinAngle, _waddle * wave),
                              _restScale * _scale * squash * pop);
 }
 

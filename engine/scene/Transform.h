@@ -13,7 +13,7 @@ class Object;
 
 class Transform {
 public:
-    explicit Transform(Object& owner, int instanceId) : _object(&owner), _instanceId(instanceId) {}
+    explicit Transform(Object& owner, int instanceId) : _instanceId(instanceId), _object(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -86,22 +86,23 @@ private:
     void MarkDirty();
     void UpdateWorld() const;
 
-    Object* _object;
-    int _instanceId;
-    Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
-
-    Vec3 _localPosition{0};
-    Quat _localRotation{1, 0, 0, 0};
-    Vec3 _localScale{1};
-
-    mutable Mat4 _world{1};
-    mutable Quat _worldRotation{1, 0, 0, 0};
-    mutable std::unique_ptr<Mat4> _worldInverse;  // made on the first ask
+    // What a pose write and its dirty marks touch comes first, within one cache line: a swarm's hop
+    // animation writes thousands of poses a frame, each in a transform of its own.
     mutable bool _worldDirty = true;
     mutable bool _inverseDirty = true;
     bool _movedSinceSync = true;
     bool _sweepOnSync = false;
+    int _instanceId;
+    Vec3 _localPosition{0};
+    Quat _localRotation{1, 0, 0, 0};
+    Vec3 _localScale{1};
+    std::vector<Transform*> _children;
+
+    Object* _object;
+    Transform* _parent = nullptr;
+    mutable Mat4 _world{1};
+    mutable Quat _worldRotation{1, 0, 0, 0};
+    mutable std::unique_ptr<Mat4> _worldInverse;  // made on the first ask
 };
 
 }  // namespace engine
