@@ -25,16 +25,36 @@ const Quat kIdentity{1, 0, 0, 0};
 
 }  // namespace
 
+// Whether a value points into the copy being built (so that only the copy can resolve it).
+static bool HoldsReference(const FieldValue& value) {
+    if (std::holds_alternative<RefValue>(value.v)) return true;
+    if (const auto* items = std::get_if<std::vector<FieldValue>>(&value.v))
+        for (const FieldValue& item : *items)
+            if (HoldsReference(item)) return true;
+    return false;
+}
+
+Template::~Template() = default;
+
 const Template::Plan& Template::GetPlan() const {
     if (_plan) return *_plan;
     auto plan = std::make_unique<Plan>();
     plan->childCounts.assign(nodes.size(), 0);
+    const ApplyContext none{};
     for (size_t i = 0; i < nodes.size(); ++i) {
         const NodeDesc& n = nodes[i];
         if (n.parent >= 0) ++plan->childCounts[static_cast<size_t>(n.parent)];
-        for (size_t k = 0; k < n.components.size(); ++k)
-            for (const auto& [field, value] : n.components[k].values)
-                plan->steps.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(k), field->apply, &value});
+        for (size_t k = 0; k < n.components.size(); ++k) {
+            const ComponentDesc& c = n.components[k];
+            // A copyable component's plain fields go into its prototype once; its references, and every
+            // field of one that can't be copied, are written into each copy.
+            std::unique_ptr<Component> prototype = c.type->copyComponent ? c.type->createComponent() : nullptr;
+            for (const auto& [field, value] : c.values) {
+                if (prototype && !HoldsReference(value)) field->apply(prototype.get(), value, none);
+                else plan->steps.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(k), field->apply, &value});
+            }
+            plan->prototypes.push_back(std::move(prototype));
+        }
         if (plan->missingReference.empty()) plan->missingReference = MissingReference(i);
     }
     _plan = std::move(plan);
@@ -72,6 +92,7 @@ void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform*
     if (!plan.missingReference.empty()) throw ContentError(plan.missingReference);
     const size_t count = nodes.size();
     InlineVector<Object*, 32> objects(count, nullptr);
+    size_t prototypeAt = 0;
 
     for (size_t i = 0; i < count; ++i) {
         const NodeDesc& n = nodes[i];
@@ -85,7 +106,8 @@ void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform*
         o.SetActive(n.active);
         if (n.parent >= 0) scene.LinkDetached(o, *objects[static_cast<size_t>(n.parent)]);
         for (const ComponentDesc& c : n.components) {
-            Component* comp = o.AttachComponent(c.type->createComponent(), c.type->hooks, c.type);
+            const Component* prototype = plan.prototypes[prototypeAt++].get();
+            Component* comp = o.AttachComponent(prototype ? c.type->copyComponent(*prototype) : c.type->createComponent(), c.type->hooks, c.type);
             comp->SetEnabled(c.enabled);
         }
     }

@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Component;
 class Object;
 class Scene;
 class Transform;
@@ -40,6 +41,8 @@ struct NodeDesc {
 
 class Template : public Asset {
 public:
+    Template() = default;
+    ~Template() override;
     /// Nodes in tree order (a parent always comes before its children).
     std::vector<NodeDesc> nodes;
     /// Indices of the root nodes: one for a template, any number for a scene file.
@@ -56,8 +59,8 @@ public:
     std::vector<Object*> InstantiateAll(Scene& scene) const;
 
 private:
-    // What every copy needs, worked out at the first instantiation: the field writes in order, flat, and
-    // each node's number of children. The nodes must not change once the template was instantiated.
+    // What every copy needs, worked out at the first instantiation: a prototype of each component that
+    // can be copied, the field writes left to do in order, flat, and each node's number of children. The nodes must not change once the template was instantiated.
     struct ApplyStep {
         std::uint32_t node;
         std::uint32_t component;
@@ -65,7 +68,12 @@ private:
         const FieldValue* value;
     };
     struct Plan {
+        /// Every field write of a component built field by field, and only the reference writes of one
+        /// copied from its prototype, in node and component order.
         std::vector<ApplyStep> steps;
+        /// One per component of every node in order: its fields but the references already set, or null
+        /// where the type cannot be copied.
+        std::vector<std::unique_ptr<Component>> prototypes;
         std::vector<std::uint32_t> childCounts;
         std::string missingReference;  // the first required reference left unset, as a content error's text
     };

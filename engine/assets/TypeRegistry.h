@@ -77,6 +77,10 @@ struct TypeInfo {
     bool isComponent = true;
     std::uint32_t hooks = 0;
     std::function<std::unique_ptr<Component>()> createComponent;
+    /// A new component copied whole from one of this type that never went live (its fields set, its
+    /// references unset); null for a type that cannot be copied (one that owns a physics shape, say).
+    /// A copy instead of a creation and a write per field: the flat path of a template's copies.
+    std::unique_ptr<Component> (*copyComponent)(const Component& prototype) = nullptr;
     std::function<std::unique_ptr<DataAsset>()> createAsset;
     /// A default-constructed instance, used to test what a type is (a reference target's kind).
     std::unique_ptr<Component> prototype;
@@ -238,6 +242,8 @@ struct TypeRegistration {
             if constexpr (!std::is_abstract_v<T>) {
                 info->createComponent = [] { return std::unique_ptr<Component>(new T()); };
                 info->prototype = info->createComponent();
+                if constexpr (std::is_copy_constructible_v<T>)
+                    info->copyComponent = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
             }
         } else {
             static_assert(std::is_base_of_v<DataAsset, T>, "registered types are components or data assets");

@@ -30,7 +30,6 @@ class Component {
 public:
     Component() = default;
     virtual ~Component() = default;
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     Object& gameObject() const { return *_object; }
@@ -80,6 +79,12 @@ public:
     std::uint32_t hooks() const { return _hooks; }
     /// Ready for event handlers: past its first-frame hook, enabled, active and not being destroyed.
     bool ReadyForEvents() const;
+
+protected:
+    /// A copy starts as a fresh component (no object, id, life or lifecycle state): only a derived
+    /// type's own members come along. Templates copy a prepared prototype that never went live this way
+    /// (TypeInfo::copyComponent) instead of setting every field of a new one.
+    Component(const Component&) noexcept {}
 
 private:
     friend class Object;

@@ -349,8 +349,8 @@ try {
     // The browser looks for a new worker after a load in its own time; the test asks for the look now.
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     let updated = {};
-    // Up to a minute, asking again every 20 s: on a loaded machine the new worker can take its time.
-    for (let i = 0; i < 600; i++) {
+    // Up to two minutes, asking again every 20 s: on a loaded machine the new worker can take its time.
+    for (let i = 0; i < 1200; i++) {
       updated = await caches();
       if (Object.keys(updated).length === 1 && Object.keys(updated)[0] !== firstCache && holdsGame(Object.values(updated)[0])) break;
       // Not waited for: the look for an update settles in the browser's own time.

@@ -93,13 +93,18 @@ TEST_F(TemplateTest, InstancesGetTheirOwnCopiesWithReferencesRemapped) {
     EXPECT_NEAR(glm::distance(armA->transform.position(), Vec3(10, 1, 0)), 0, 1e-5f);
     EXPECT_NEAR(glm::distance(a.transform.forward(), Vec3(1, 0, 0)), 0, 1e-5f);
 
-    // Copies share no values: editing one leaves later copies as the file says.
+    // Copies share no values: editing one leaves later copies as the file says. (A type that can be
+    // copied, as this one, is copied from a prepared prototype, references and all set per copy.)
+    ASSERT_NE(TypeRegistry::Get().Find("TestSpinner")->copyComponent, nullptr);
     sa->targets.clear();
+    sa->speed = 9;
     armA->GetComponent<TestSpinner>()->label = "edited";
     Object& c = tpl->Instantiate(eng.scene());
     Object* armC = c.FindChild("Arm");
     ASSERT_NE(armC, nullptr);
     EXPECT_EQ(c.GetComponent<TestSpinner>()->targets, (std::vector<Object*>{armC, &c}));
+    EXPECT_FLOAT_EQ(c.GetComponent<TestSpinner>()->speed, 2.5f);
+    EXPECT_EQ(c.GetComponent<TestSpinner>()->created, 1) << "a copy's creation handler runs once, the prototype's never";
     EXPECT_EQ(armC->GetComponent<TestSpinner>()->label, "arm");
     EXPECT_EQ(sb->targets, (std::vector<Object*>{armB, &b}));
     EXPECT_NEAR(glm::distance(armC->transform.localPosition(), Vec3(0, 1, 0)), 0, 1e-6f);
