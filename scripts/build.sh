@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (debug, release or asan); the default is release. Further arguments
+# Configures and builds one preset (debug, release, asan or fuzz); the default is release. Further arguments
 # name the targets to build (all of them when none is given).
 set -euo pipefail
 cd "$(dirname "$0")/.."

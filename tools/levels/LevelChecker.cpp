@@ -405,7 +405,7 @@ private:
             if (n.layer != kDraggableLayer)
                 Add(node, type + ": a draggable piece is on layer " + std::to_string(n.layer) + ", not " + std::to_string(kDraggableLayer) +
                               " (a press on it would fire)");
-            bool hasCollider = std::any_of(_colliders.begin(), _colliders.end(), [&](const ColliderInfo& c) { return c.node == node; });
+            bool hasCollider = std::any_of(_colliders.begin(), _colliders.end(), [&, at = node](const ColliderInfo& c) { return c.node == at; });
             if (!hasCollider) Add(node, type + ": a draggable piece needs a collider on its own object to be pressed");
             if (RefSet(*piece, "_interactableCanvas")) CheckRing(Ref(*piece, "_interactableCanvas")->node);
             if (IsA(*piece, "MovementOnLine")) {

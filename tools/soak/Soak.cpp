@@ -28,8 +28,16 @@
 #include "game/shell/GameTrace.h"
 #include "game/shell/PlaySession.h"
 
+// Under the address sanitizer (GCC says so with a macro, clang through __has_feature) its allocator keeps
+// the count, which its runtime provides; malloc's own statistics then read nothing.
 #if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's allocator keeps its own count (its runtime provides this).
+#define SOAK_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SOAK_SANITIZED_HEAP 1
+#endif
+#endif
+#if defined(SOAK_SANITIZED_HEAP)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -45,7 +53,7 @@ double ResidentMB() {
 }
 // Bytes the program has allocated and not freed.
 double HeapInUseMB() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SOAK_SANITIZED_HEAP)
     const double bytes = static_cast<double>(__sanitizer_get_current_allocated_bytes());
 #else
     const struct mallinfo2 m = mallinfo2();
@@ -123,6 +131,12 @@ int main(int argc, char** argv) {
                 objects);
     if (decided < runs) {
         std::printf("soak: FAIL: only %d of %d runs were decided\n", decided, runs);
+        return 1;
+    }
+    // A game with a scene loaded holds megabytes: a count of nothing means the measure reads the wrong
+    // allocator, and no judgement below could fail.
+    if (heapAt10 <= 0) {
+        std::printf("soak: FAIL: the heap in use reads %.1f MB, so it cannot be judged\n", heapAt10);
         return 1;
     }
     // A level played often enough to judge: from its fifth run to its last, the heap stays within 3 %.
