@@ -23,16 +23,16 @@ const Vec3 kZero{0};
 const Vec3 kOne{1};
 const Quat kIdentity{1, 0, 0, 0};
 
-}  // namespace
-
 // Whether a value points into the copy being built (so that only the copy can resolve it).
-static bool HoldsReference(const FieldValue& value) {
+bool HoldsReference(const FieldValue& value) {
     if (std::holds_alternative<RefValue>(value.v)) return true;
     if (const auto* items = std::get_if<std::vector<FieldValue>>(&value.v))
         for (const FieldValue& item : *items)
             if (HoldsReference(item)) return true;
     return false;
 }
+
+}  // namespace
 
 Template::~Template() = default;
 

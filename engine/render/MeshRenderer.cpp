@@ -13,6 +13,15 @@ namespace engine {
 
 SWARM_REGISTER_TYPE(MeshRenderer);
 
+namespace {
+// The built-in shapes' names, for the messages that say a name is none of them.
+std::string ShapeNames() {
+    std::string names;
+    for (auto n : BuiltinMeshNames()) names += (names.empty() ? "" : ", ") + std::string(n);
+    return names;
+}
+}  // namespace
+
 FieldValue FieldTraits<MeshPart>::Decode(const nlohmann::json& j, DecodeContext& ctx) {
     if (!j.is_object() || !j.contains("mesh") || !j["mesh"].is_string())
         throw FieldError("expected " + Expected() + ", got " + DescribeJson(j));
@@ -21,9 +30,7 @@ FieldValue FieldTraits<MeshPart>::Decode(const nlohmann::json& j, DecodeContext&
             throw FieldError("unknown key \"" + k + "\" in a mesh part (it has mesh, color, size, position, rotation)");
     const std::string name = j["mesh"].get<std::string>();
     if (!BuiltinMesh(name)) {
-        std::string names;
-        for (auto n : BuiltinMeshNames()) names += (names.empty() ? "" : ", ") + std::string(n);
-        throw FieldError("a mesh part's \"mesh\" must be a built-in shape (" + names + "), got \"" + name + "\"");
+        throw FieldError("a mesh part's \"mesh\" must be a built-in shape (" + ShapeNames() + "), got \"" + name + "\"");
     }
     auto vec = [&](const char* key, Vec3 fallback) -> FieldValue {
         if (!j.contains(key)) return {fallback};
@@ -124,9 +131,7 @@ const MeshData* MeshRenderer::Resolve() {
         _resolved = _own.get();
     } catch (const std::exception& e) {
         _failed = true;
-        std::string names;
-        for (auto n : BuiltinMeshNames()) names += (names.empty() ? "" : ", ") + std::string(n);
-        Log::Error(gameObject().name() + ": MeshRenderer.mesh \"" + mesh + "\" is neither a shape (" + names +
+        Log::Error(gameObject().name() + ": MeshRenderer.mesh \"" + mesh + "\" is neither a shape (" + ShapeNames() +
                    ") nor a mesh file: " + e.what());
     }
     return _resolved;
