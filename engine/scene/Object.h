@@ -38,6 +38,14 @@ public:
     /// Destroys this object and its children at the end of the frame; a second call is harmless.
     void Destroy();
 
+    /// Asks the CPU to start fetching what a pass over many objects reads of each (the transform's pose,
+    /// links and world matrix, the layer and active flags), for a loop to call a few objects ahead.
+    void Prefetch() const {
+        const char* t = reinterpret_cast<const char*>(&transform);
+        for (size_t line = 0; line < sizeof(Transform); line += 64) __builtin_prefetch(t + line);
+        __builtin_prefetch(&_layer);
+    }
+
     WeakRef<Object> Weak() { return WeakRef<Object>(this, _life.Get()); }
 
     /// Adds a component built in code; its creation handler runs at once if the object is active and built.

@@ -45,7 +45,7 @@ void Scene::MakeLive(std::span<Object* const> roots, Transform* parent) {
             o->_live = true;
             for (Transform* c : o->transform.children()) stack.push_back(&c->gameObject());
         }
-        root->transform._worldDirty = false;
+        root->transform.NoteCleanBelow();  // a new tree: mark every node of it
         root->transform.MarkDirty();
     }
     bool parentActive = !parent || parent->gameObject()._activeInHierarchy;
@@ -57,6 +57,7 @@ void Scene::LinkDetached(Object& child, Object& parent) {
     assert(!child._live && !parent._live && !child.transform._parent);
     child.transform._parent = &parent.transform;
     parent.transform._children.push_back(&child.transform);
+    parent.transform.NoteCleanBelow();  // the new child may be clean
 }
 
 void Scene::ReserveDetached(Object& object, size_t components, size_t children) {
@@ -140,6 +141,7 @@ void Scene::Reparent(Transform& child, Transform* newParent) {
     }
     child._parent = newParent;
     (newParent ? newParent->_children : _roots).push_back(&child);
+    if (newParent) newParent->NoteCleanBelow();  // the new child may be clean
     // Taken out from under an object being destroyed this frame: it is no longer going with it (a
     // destroy effect detached from a dying projectile). Parts destroyed in their own right stay queued.
     if (child._object->_destroyPending && !child._object->_removed && !(newParent && newParent->_object->_destroyPending)) {
@@ -175,7 +177,13 @@ void Scene::Destroy(Object& object) {
 template <class Fn>
 void Scene::RunList(std::vector<Component*>& list, Fn&& fn) {
     size_t n = list.size();  // components created during the pass wait for their first frame
+    // Each component and its object is a heap allocation of its own, so a long list (a swarm's thousands
+    // of hop animations) misses the cache at every step: fetch the component a few steps ahead, and the
+    // object (its transform comes first) of one already fetched.
+    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) __builtin_prefetch(list[i + 2 * kAhead]);
+        if (i + kAhead < n) list[i + kAhead]->_object->Prefetch();
         Component* c = list[i];
         if (c->_started && c->_enabled && c->_object->_activeInHierarchy && !c->_object->_removed) fn(*c);
     }

@@ -9,11 +9,17 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    // Already dirty means every descendant is dirty too (they were marked with it).
-    if (_worldDirty && _movedSinceSync) return;
+    // Already dirty, and nothing below cleaned since: every descendant is dirty too (marked with it).
+    if (_worldDirty && _movedSinceSync && !_childCleaned) return;
     _worldDirty = true;
     _inverseDirty = true;
     _movedSinceSync = true;
+    MarkChildrenDirty();
+}
+
+void Transform::MarkChildrenDirty() {
+    if (!_childCleaned) return;
+    _childCleaned = false;
     for (Transform* c : _children) c->MarkDirty();
 }
 
@@ -28,6 +34,7 @@ void Transform::UpdateWorld() const {
         _worldRotation = _localRotation;
     }
     _worldDirty = false;
+    if (_parent) _parent->NoteCleanBelow();
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -158,7 +165,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             _localScale = worldScale;
         }
     }
-    _worldDirty = false;  // force the walk below to reach every descendant
+    NoteCleanBelow();  // force the walk below to reach every descendant
     MarkDirty();
     _object->RefreshActiveInHierarchy();
 }

@@ -79,11 +79,17 @@ public:
     void ClearMovedSinceSync() {
         _movedSinceSync = false;
         _sweepOnSync = false;
+        if (_parent) _parent->NoteCleanBelow();
     }
 
 private:
     friend class Scene;
     void MarkDirty();
+    void MarkChildrenDirty();
+    /// Tells this transform and its ancestors that a descendant may be clean since their last mark.
+    void NoteCleanBelow() const {
+        for (const Transform* t = this; t && !t->_childCleaned; t = t->_parent) t->_childCleaned = true;
+    }
     void UpdateWorld() const;
 
     // What a pose write and its dirty marks touch comes first, within one cache line: a swarm's hop
@@ -92,6 +98,10 @@ private:
     mutable bool _inverseDirty = true;
     bool _movedSinceSync = true;
     bool _sweepOnSync = false;
+    // False while every descendant is still dirty from this transform's last mark, so the next mark need
+    // not visit them: a swarm body moves every step, and its children are read far less often than that.
+    // When it is true, so is every ancestor's.
+    mutable bool _childCleaned = true;
     int _instanceId;
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};

@@ -201,3 +201,38 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPoseUnlessToldOtherwise) {
         EXPECT_EQ(parent.transform.childCount(), 0);
     }
 }
+
+// A move skips children still dirty from the last one; every way a descendant becomes clean (its pose
+// read, its sync flag cleared, a clean child newly attached) must bring the next move back to it.
+TEST_F(SceneTest, AMoveReachesEveryDescendantWhicheverWayItWasCleanedSince) {
+    Object& root = scene().CreateObject("Root");
+    Object& mid = scene().CreateObject("Mid", &root.transform);
+    Object& leaf = scene().CreateObject("Leaf", &mid.transform);
+    mid.transform.SetLocalPosition({0, 1, 0});
+    leaf.transform.SetLocalPosition({0, 0, 1});
+    auto expectLeafAt = [&](Vec3 rootAt, const char* when) {
+        EXPECT_NEAR(glm::distance(leaf.transform.position(), rootAt + Vec3(0, 1, 1)), 0, 1e-5f) << when;
+    };
+
+    root.transform.SetPosition({1, 0, 0});
+    root.transform.SetPosition({2, 0, 0});  // nothing read in between: the second move may skip the children
+    expectLeafAt({2, 0, 0}, "after two moves");
+    root.transform.SetPosition({3, 0, 0});
+    expectLeafAt({3, 0, 0}, "after the leaf's pose was read");
+
+    leaf.transform.ClearMovedSinceSync();
+    mid.transform.ClearMovedSinceSync();
+    root.transform.SetPosition({4, 0, 0});
+    EXPECT_TRUE(mid.transform.movedSinceSync());
+    EXPECT_TRUE(leaf.transform.movedSinceSync()) << "a cleared sync flag comes back with the next move";
+
+    Object& late = scene().CreateObject("Late");
+    late.transform.SetPosition({0, 5, 0});
+    (void)late.transform.position();  // clean before it joins
+    late.transform.SetParent(&mid.transform, false);
+    late.transform.ClearMovedSinceSync();
+    root.transform.SetPosition({5, 0, 0});
+    EXPECT_TRUE(late.transform.movedSinceSync());
+    EXPECT_NEAR(glm::distance(late.transform.position(), Vec3(5, 1, 0) + Vec3(0, 5, 0)), 0, 1e-5f);
+    expectLeafAt({5, 0, 0}, "after a new sibling joined");
+}
