@@ -12,6 +12,7 @@ using Vec3 = glm::vec3;
 using Vec4 = glm::vec4;
 using Quat = glm::quat;
 using Mat4 = glm::mat4;
+using Mat3 = glm::mat3;
 
 /// RGBA colour, components in [0, 1].
 struct Color {

@@ -94,7 +94,15 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
             batchFor(mesh, color.a < 1)->instances.push_back({model, color, rim});
         return std::pair{mesh, scale};
     };
-    for (MeshRenderer* r : MeshRenderer::All()) {
+    const std::vector<MeshRenderer*>& renderers = MeshRenderer::All();
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        // A swarm's renderers and objects are allocations of their own: fetch them a few ahead.
+        constexpr size_t kAhead = 8;
+        if (i + 2 * kAhead < renderers.size()) __builtin_prefetch(renderers[i + 2 * kAhead]);
+        if (i + kAhead < renderers.size()) renderers[i + kAhead]->gameObject().Prefetch();
+        if (i + kAhead / 2 < renderers.size())  // a world pose is made from the parent's
+            if (const Transform* parent = renderers[i + kAhead / 2]->transform().parent()) parent->gameObject().Prefetch();
+        MeshRenderer* r = renderers[i];
         if (&r->scene() != &running || !r->isActiveAndEnabled()) continue;
         if (!r->parts.empty()) {
             const Mat4& world = r->transform().localToWorldMatrix();

@@ -26,7 +26,15 @@ private:
     struct Receiver {
         const btCollisionObject* object;
         Vec3 min, max;  // the world box the physics world files it under
+        // A plain box (most of a level) is met in closed form; any other shape through the physics library.
+        bool box = false;
+        Mat3 rotation{1};
+        Vec3 center{0}, half{0};
     };
+    enum class BoxRay { Miss, Enters, StartsInside };
+    /// Where a straight-down ray from `from` enters a box receiver within `length`. One that starts inside
+    /// is left to the physics library, as every other shape is.
+    static BoxRay EnterBox(const Receiver& r, Vec3 from, float length, float& distance, Vec3& normal);
     std::vector<Receiver> _receivers;
 };
 
