@@ -96,12 +96,12 @@ void ClipMotion::OnFrame() {
     int state = _animator ? _animator->currentStateIndex() : -1;
     if (state != _state) {
         _state = state;
-        _move = SIZE_MAX;
+        _move = -1;
         if (_animator)
             for (size_t i = 0; i < clips.size(); ++i)
-                if (clips[i].clip == _animator->currentClip()) _move = i;
+                if (clips[i].clip == _animator->currentClip()) _move = static_cast<int>(i);
     }
-    const ClipMove* move = _move < clips.size() ? &clips[_move] : &rest;
+    const ClipMove* move = _move >= 0 && static_cast<size_t>(_move) < clips.size() ? &clips[static_cast<size_t>(_move)] : &rest;
     float dt = Engine::Get().time().deltaTime;
     float blend = blendTime > 0 ? std::min(dt / blendTime, 1.0f) : 1.0f;
     // What blends is the clip's settings (heights, angles, rates), not the motion they make: a hop is

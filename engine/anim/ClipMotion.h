@@ -11,6 +11,7 @@
 #include "engine/assets/FieldChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/core/SharedList.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -47,7 +48,9 @@ struct FieldTraits<ClipMove> {
 
 class ClipMotion : public Component {
 public:
-    std::vector<ClipMove> clips;
+    /// Every copy of a template shares its clips: change them through clips.Edit(), which gives this
+    /// motion its own first.
+    SharedList<ClipMove> clips;
     /// Seconds it takes to blend from one clip's pose to the next.
     float blendTime = 0.12f;
     /// A new copy pops in: it starts at popFrom of its rest size and grows, overshooting a little, to its
@@ -72,10 +75,11 @@ public:
     }
 
 private:
+    float _age = 0;  // seconds since creation, for the pop
     Animator* _animator = nullptr;
-    // The clip entry for the animator's state, looked up again only when the state changes.
+    // The clip entry for the animator's state (-1 none), looked up again only when the state changes.
     int _state = -2;
-    size_t _move = SIZE_MAX;
+    int _move = -1;
     Vec3 _restPosition{0};
     Quat _restRotation{1, 0, 0, 0};
     Vec3 _restScale{1};
@@ -83,7 +87,6 @@ private:
     float _bob = 0, _bobRate = 0, _squash = 0, _waddle = 0, _pitch = 0;
     Vec3 _scale{1};
     float _hopPhase = 0, _spinAngle = 0;
-    float _age = 0;    // seconds since creation, for the pop
     void Pose(float pop);
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/FieldValue.h"
+#include "engine/core/SharedList.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -195,6 +196,18 @@ struct FieldTraits<std::vector<E>> {
             FieldTraits<E>::Apply(e, items[i], ctx);
             dst[i] = std::move(e);
         }
+    }
+};
+
+/// Written and checked exactly as a list (a vector) of its items; its copies share the items read.
+template <class E>
+struct FieldTraits<SharedList<E>> {
+    static std::string Expected() { return FieldTraits<std::vector<E>>::Expected(); }
+    static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return FieldTraits<std::vector<E>>::Decode(j, ctx); }
+    static void Apply(SharedList<E>& dst, const FieldValue& v, const ApplyContext& ctx) {
+        std::vector<E> items;
+        FieldTraits<std::vector<E>>::Apply(items, v, ctx);
+        dst = std::move(items);
     }
 };
 

@@ -137,7 +137,7 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
             cast.from = down.origin;
             cast.point = hit.point;
             cast.normal = hit.normal;
-            cast.frame = frameNow;
+            cast.frame = static_cast<std::int32_t>(frameNow);
         }
         if (!cast.hit) continue;
         const Vec3 slide = down.origin - cast.from;  // zero after a fresh ray

@@ -56,6 +56,20 @@ void FieldTraits<MeshPart>::Apply(MeshPart& dst, const FieldValue& v, const Appl
                           std::get<Vec3>(p[2].v));
 }
 
+struct MeshRenderer::Source {
+    std::string name;                 // the `mesh` this was resolved from
+    const MeshData* data = nullptr;   // null: no shape and no loadable mesh (said once)
+    std::shared_ptr<const Mesh> asset;
+    std::shared_ptr<const MeshData> own;  // a data file's flat-shaded copy, or a tube along a path
+    std::vector<Vec3> tubePoints;
+    float tubeRadius = 0;
+};
+
+struct MeshRenderer::Pose {
+    Mat4 matrix{1};
+    Vec3 size{1}, center{0}, rotation{0};  // what matrix was made from
+};
+
 namespace {
 std::vector<MeshRenderer*>& Registry() {
     static std::vector<MeshRenderer*> list;
@@ -67,13 +81,12 @@ const std::vector<MeshRenderer*>& MeshRenderer::All() { return Registry(); }
 
 // Listed when created, not when constructed: the registry's prototype instance has no object.
 void MeshRenderer::OnCreate() {
-    _index = Registry().size();
+    _index = static_cast<std::uint32_t>(Registry().size());
     Registry().push_back(this);
-    _listed = true;
 }
 
 MeshRenderer::~MeshRenderer() {
-    if (!_listed) return;
+    if (_index == kUnlisted) return;
     auto& list = Registry();
     list[_index] = list.back();
     list[_index]->_index = _index;
@@ -83,13 +96,12 @@ MeshRenderer::~MeshRenderer() {
 Mat4 MeshRenderer::ModelMatrix() const {
     const Mat4& world = transform().localToWorldMatrix();
     if (size == Vec3(1) && center == Vec3(0) && rotation == Vec3(0)) return world;
-    // The shape's own pose rarely changes: built again only when one of its fields did.
-    if (!_poseValid || size != _poseSize || center != _poseCenter || rotation != _poseRotation) {
-        _pose = glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size);
-        _poseSize = size, _poseCenter = center, _poseRotation = rotation;
-        _poseValid = true;
-    }
-    return world * _pose;
+    if (rotation == Vec3(0)) return world * glm::scale(glm::translate(Mat4(1), center), size);
+    // A turn costs sines and cosines and rarely changes: built again only when a field did.
+    if (!_pose || size != _pose->size || center != _pose->center || rotation != _pose->rotation)
+        _pose = std::make_shared<const Pose>(
+            Pose{glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size), size, center, rotation});
+    return world * _pose->matrix;
 }
 
 const MeshData* MeshRenderer::Resolve() {
@@ -103,38 +115,61 @@ const MeshData* MeshRenderer::Resolve() {
                 path.push_back(line->useWorldSpace ? transform().InverseTransformPoint(line->GetPosition(i)) : line->GetPosition(i));
         }
         if (path.size() >= 2) {
-            if (!_own || path != _tubePoints || _resolvedName != mesh || _tubeRadius != radius) {
-                _tubePoints = std::move(path);
-                _tubeRadius = radius;
-                _own = std::make_shared<MeshData>(TubeAlong(_tubePoints, radius));
-                _resolvedName = mesh;
-                _resolved = _own.get();
+            if (!_source || !_source->own || path != _source->tubePoints || _source->name != mesh || _source->tubeRadius != radius) {
+                auto tube = std::make_shared<Source>();
+                tube->name = mesh;
+                tube->tubePoints = std::move(path);
+                tube->tubeRadius = radius;
+                tube->own = std::make_shared<MeshData>(TubeAlong(tube->tubePoints, radius));
+                tube->data = tube->own.get();
+                _source = std::move(tube);
             }
-            return _own.get();
+            return _source->data;
         }
     }
-    if (mesh == _resolvedName && (_resolved || _failed)) return _resolved;
-    _resolvedName = mesh;
-    _resolved = BuiltinMesh(mesh);
-    _failed = false;
-    if (_resolved) return _resolved;
+    if (_source && mesh == _source->name) return _source->data;
+    // A built-in shape's record is made once and shared by every renderer of it.
+    static std::map<std::string, std::shared_ptr<const Source>, std::less<>> shapes;
+    if (auto found = shapes.find(mesh); found != shapes.end()) {
+        _source = found->second;
+        return _source->data;
+    }
+    if (const MeshData* shape = BuiltinMesh(mesh)) {
+        auto made = std::make_shared<Source>();
+        made->name = mesh;
+        made->data = shape;
+        _source = shapes[mesh] = std::move(made);
+        return _source->data;
+    }
+    auto made = std::make_shared<Source>();
+    made->name = mesh;
     try {
-        _asset = Engine::Get().resources().LoadAs<Mesh>(mesh);
-        // One flat-shaded copy per mesh file, shared by every renderer of it.
-        static std::map<const Mesh*, std::weak_ptr<const MeshData>> shared;
-        auto& slot = shared[_asset.get()];
-        _own = slot.lock();
-        if (!_own) {
-            _own = std::make_shared<MeshData>(FlatShaded(*_asset));
-            slot = _own;
+        auto asset = Engine::Get().resources().LoadAs<Mesh>(mesh);
+        // One record per mesh file and name, shared by every renderer of it while any lives; it holds
+        // the file's asset, so no other mesh can take the address it is filed under meanwhile.
+        static std::map<std::pair<const Mesh*, std::string>, std::weak_ptr<const Source>> files;
+        auto& slot = files[{asset.get(), mesh}];
+        if (auto live = slot.lock()) {
+            _source = std::move(live);
+            return _source->data;
         }
-        _resolved = _own.get();
+        // One flat-shaded copy per mesh file, shared by its records of every name.
+        static std::map<const Mesh*, std::weak_ptr<const MeshData>> flat;
+        auto& copy = flat[asset.get()];
+        made->own = copy.lock();
+        if (!made->own) {
+            made->own = std::make_shared<MeshData>(FlatShaded(*asset));
+            copy = made->own;
+        }
+        made->asset = std::move(asset);
+        made->data = made->own.get();
+        slot = made;
     } catch (const std::exception& e) {
-        _failed = true;
         Log::Error(gameObject().name() + ": MeshRenderer.mesh \"" + mesh + "\" is neither a shape (" + ShapeNames() +
                    ") nor a mesh file: " + e.what());
     }
-    return _resolved;
+    _source = std::move(made);
+    return _source->data;
 }
 
 }  // namespace engine

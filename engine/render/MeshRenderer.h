@@ -1,6 +1,7 @@
 #pragma once
 // Draws its object as a built-in shape or a data-file mesh in one flat colour, lit by the scene's light.
 // Renderers with the same mesh are drawn together, so thousands of projectiles cost a few draw calls.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/assets/FieldChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/core/SharedList.h"
 #include "engine/render/MeshData.h"
 #include "engine/scene/Component.h"
 
@@ -53,8 +55,9 @@ public:
     Vec3 size{1};
     Vec3 center{0};
     Vec3 rotation{0};
-    /// Further shapes drawn with this one, in the object's space (see MeshPart).
-    std::vector<MeshPart> parts;
+    /// Further shapes drawn with this one, in the object's space (see MeshPart). Every copy of a template
+    /// shares its parts: change them through parts.Edit(), which gives this renderer its own first.
+    SharedList<MeshPart> parts;
 
     /// From the shape's own space to the world.
     Mat4 ModelMatrix() const;
@@ -86,19 +89,17 @@ public:
     }
 
 private:
-    std::string _resolvedName;
-    const MeshData* _resolved = nullptr;
-    bool _failed = false;
-    std::shared_ptr<const Mesh> _asset;
-    std::shared_ptr<const MeshData> _own;  // a data file's flat-shaded copy, or a tube along a spline
-    std::vector<Vec3> _tubePoints;
-    float _tubeRadius = 0;
-    size_t _index = 0;
-    bool _listed = false;
-    // ModelMatrix's cache of the pose from size, center and rotation, and the values it was made from.
-    mutable Mat4 _pose{1};
-    mutable Vec3 _poseSize{1}, _poseCenter{0}, _poseRotation{0};
-    mutable bool _poseValid = false;
+    // What a mesh name resolved to: built once per shape or mesh file and shared by the renderers that
+    // draw it (the tube along a spline is its renderer's own). Only a change of `mesh`, or of a tube's
+    // path or radius, makes another.
+    struct Source;
+    std::shared_ptr<const Source> _source;
+    // ModelMatrix's pose from size, center and rotation, kept only for a turned shape (an unturned
+    // one's is a few products), so a swarm's renderers hold none.
+    struct Pose;
+    mutable std::shared_ptr<const Pose> _pose;
+    static constexpr std::uint32_t kUnlisted = UINT32_MAX;
+    std::uint32_t _index = kUnlisted;  // in All(), from creation on
 
 public:
     /// The draw list's memory of this renderer's last shadow ray (see DrawList.cpp).
@@ -106,7 +107,7 @@ public:
         Vec3 from{0};
         Vec3 point{0};
         Vec3 normal{0, 1, 0};
-        long frame = -1000;
+        std::int32_t frame = -1000;  // a frame count past 2^31 (a year of play) casts every frame
         bool hit = false;
     };
     mutable ShadowCast _shadowCast;

@@ -101,7 +101,7 @@ void ParticleSystem::Register() {
 }
 
 float ParticleSystem::Pick(FloatRange r) {
-    float u = static_cast<float>(_rng() - std::minstd_rand::min()) / static_cast<float>(std::minstd_rand::max() - std::minstd_rand::min());
+    float u = static_cast<float>(_rng() - Random::min()) / static_cast<float>(Random::max() - Random::min());
     return r.min + (r.max - r.min) * u;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/assets/FieldChecks.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/core/SharedList.h"
 #include "engine/render/ParticleSystems.h"
 
 namespace engine {
@@ -53,11 +54,11 @@ struct Particle {
     std::uint16_t tint = 0;
 };
 
-enum class ParticleShape { Sphere, Hemisphere, Cone };
+enum class ParticleShape : std::uint8_t { Sphere, Hemisphere, Cone };
 /// Soft: round dots that fade at their edge, drawn among the 3D world. Confetti: crisp flakes that turn
 /// and tumble, drawn in front of everything, the interface included (a celebration over a result card).
-enum class ParticleLook { Soft, Confetti };
-enum class SimulationSpace { World, Local };
+enum class ParticleLook : std::uint8_t { Soft, Confetti };
+enum class SimulationSpace : std::uint8_t { World, Local };
 
 class ParticleSystem : public Component {
 public:
@@ -76,8 +77,9 @@ public:
     Color startColor;
     Color endColor;
     /// When not empty, each particle is born with one of these colours, picked at random, which tints the
-    /// start-to-end colour (white start and end colours show the palette as it is).
-    std::vector<Color> palette;
+    /// start-to-end colour (white start and end colours show the palette as it is). Shared by the copies
+    /// of a template: change it through palette.Edit().
+    SharedList<Color> palette;
     ParticleLook look = ParticleLook::Soft;
     /// Multiple of the world's gravity (9.81 m/s² down) that pulls on particles.
     float gravityModifier = 0;
@@ -88,7 +90,8 @@ public:
     // Emission.
     /// Particles per second while a cycle runs.
     float rateOverTime = 10;
-    std::vector<ParticleBurst> bursts;
+    /// Shared by the copies of a template, as the palette is.
+    SharedList<ParticleBurst> bursts;
 
     // Shape, in the effect's local frame.
     /// Sphere: every direction; Hemisphere: the +Z half; Cone: within shapeAngle of +Z.
@@ -165,15 +168,18 @@ private:
     float Pick(FloatRange r);
     void Register();
 
-    std::vector<Particle> _particles;
-    float _time = 0;
-    float _rateCarry = 0;  // fractional particles owed by the rate
+    // The small fields sit together: a swarm's projectiles each carry an effect that has not played.
     bool _playing = false;
     bool _emitting = false;
     bool _hasPlayed = false;
-    std::minstd_rand _rng;
+    std::vector<Particle> _particles;      // room taken at the first Play
     ParticleSystems* _registry = nullptr;  // set while simulated
-    size_t _registryIndex = 0;
+    float _time = 0;
+    float _rateCarry = 0;  // fractional particles owed by the rate
+    // The minimal standard generator in 32 bits (std::minstd_rand's sequence, in half its room).
+    using Random = std::linear_congruential_engine<std::uint32_t, 48271, 0, 2147483647>;
+    Random _rng;
+    std::uint32_t _registryIndex = 0;
 };
 
 }  // namespace engine

@@ -40,15 +40,23 @@ struct Game {
         eng->LoadScene("scenes/Game.json");
         eng->Frame(engine::Time::kHeadlessFrameTime);
     }
-    // Projectiles from the game's own template, facing +Z, far from the level's track.
+    // Projectiles from the game's own template, facing +Z, far from the level's track. One spawn point
+    // moved for each shot, as the game's muzzle is one object: an object per shot, destroyed only at the
+    // end of the frame, would still be alive in a burst or a memory peak and be counted as the shots'.
     Projectile* Spawn(engine::Vec3 at) {
-        engine::Object& spawn = eng->scene().CreateObject("Spawn");
-        spawn.transform.SetPosition(at);
-        Projectile* p = Managers::Prefabs->SpawnProjectile(spawn.transform);
-        spawn.Destroy();
+        engine::Object* point = _spawnPoint.Get();
+        if (!point) {
+            point = &eng->scene().CreateObject("Spawn");
+            _spawnPoint = point->Weak();
+        }
+        point->transform.SetPosition(at);
+        Projectile* p = Managers::Prefabs->SpawnProjectile(point->transform);
         p->_rb->SetUseGravity(false);
         return p;
     }
+
+private:
+    engine::WeakRef<engine::Object> _spawnPoint;
 };
 
 // A ×100 gate met by 100 projectiles in one step, over a floor: the burst frame (the step in which the

@@ -133,6 +133,24 @@ TEST(ClipMotion, ANewCopyPopsInFromSmallOvershootsAndSettlesAtItsRestSize) {
     EXPECT_FLOAT_EQ(plain.localScale().x, 2) << "without a popTime it is at full size at once";
 }
 
+TEST_F(ClipMotionTest, CopiesShareTheirClipsAndAnEditedCopyMovesByItsOwn) {
+    // A swarm's copies store their clips once; a copy whose clips are changed moves by the change alone.
+    Object& second = eng->resources().LoadTemplate("templates/P.json")->Instantiate(eng.scene());
+    auto* firstMotion = look->gameObject().GetComponent<ClipMotion>();
+    auto* secondMotion = second.FindChild("Character")->FindChild("Look")->GetComponent<ClipMotion>();
+    EXPECT_TRUE(firstMotion->clips.SharesWith(secondMotion->clips));
+    secondMotion->clips.Edit()[0].bob = 0;  // the running clip no longer hops
+    float highest[2] = {-1, -1};
+    for (int i = 0; i < 120; ++i) {
+        eng.Frames(1);
+        highest[0] = std::max(highest[0], look->localPosition().y);
+        highest[1] = std::max(highest[1], secondMotion->transform().localPosition().y);
+    }
+    EXPECT_NEAR(highest[0], 0.35f, 0.01f) << "the copy left alone hops as the template says";
+    EXPECT_NEAR(highest[1], 0.25f, 1e-4f);
+    EXPECT_EQ(firstMotion->clips[0].bob, 0.1f);
+}
+
 TEST_F(ClipMotionTest, ABadClipEntryIsALoadErrorNamingTheKey) {
     eng.content().Write("templates/Bad.json", R"({ "name": "Bad", "components": [ { "type": "ClipMotion",
         "clips": [ { "clip": "Bob", "bounce": 1 } ] } ] })");

@@ -99,13 +99,16 @@ TEST_F(DrawListTest, AShapeIsSizedTurnedAndCentredOnItsObject) {
     EXPECT_NEAR(glm::length(top - Vec3(1, 1, 0)), 0, 1e-4f);
 }
 
+// A character with two eyes as parts of its body's renderer, squashed on its object.
+const char* kEyed = R"({ "name": "Eyed", "position": [0, 0, -30], "scale": [1, 0.5, 1],
+  "components": [ { "type": "MeshRenderer", "mesh": "sphere", "size": [0.5, 0.5, 0.5], "color": "#FFD23F",
+    "parts": [ { "mesh": "box", "color": "#2B2B35", "size": [0.1, 0.2, 0.1], "position": [-0.1, 0.2, 0], "rotation": [0, 90, 0] },
+               { "mesh": "box", "color": "#2B2B35", "size": [0.1, 0.2, 0.1], "position": [0.1, 0.2, 0] } ] } ] })";
+
 TEST_F(DrawListTest, PartsAreDrawnInTheirObjectsSpaceAndFollowItsSquash) {
-    // A character with two eyes as parts of its body's renderer, squashed on its object: each eye is one
-    // more instance of its own mesh, posed by its part and then by the object, and hidden with the object.
-    eng.content().Write("templates/Eyed.json", R"({ "name": "Eyed", "position": [0, 0, -30], "scale": [1, 0.5, 1],
-      "components": [ { "type": "MeshRenderer", "mesh": "sphere", "size": [0.5, 0.5, 0.5], "color": "#FFD23F",
-        "parts": [ { "mesh": "box", "color": "#2B2B35", "size": [0.1, 0.2, 0.1], "position": [-0.1, 0.2, 0], "rotation": [0, 90, 0] },
-                   { "mesh": "box", "color": "#2B2B35", "size": [0.1, 0.2, 0.1], "position": [0.1, 0.2, 0] } ] } ] })");
+    // Each eye is one more instance of its own mesh, posed by its part and then by the object, and hidden
+    // with the object.
+    eng.content().Write("templates/Eyed.json", kEyed);
     Object& eyed = eng->resources().LoadTemplate("templates/Eyed.json")->Instantiate(eng.scene(), Vec3(0, 0, -30), Quat(1, 0, 0, 0));
     eng.Frames(1);
     DrawList drawn;
@@ -127,6 +130,34 @@ TEST_F(DrawListTest, PartsAreDrawnInTheirObjectsSpaceAndFollowItsSquash) {
     for (const MeshBatch& b : drawn.batches)
         for (const MeshInstance& m : b.instances) left += m.model[3].z < -29 ? 1 : 0;
     EXPECT_EQ(left, 0u) << "an inactive object's parts go with it";
+}
+
+TEST_F(DrawListTest, CopiesShareTheirPartsAndAnEditedCopyDrawsItsOwn) {
+    // A swarm's copies store their parts once; a copy whose parts are changed draws the change alone.
+    eng.content().Write("templates/Eyed.json", kEyed);
+    auto eyedTemplate = eng->resources().LoadTemplate("templates/Eyed.json");
+    MeshRenderer* copies[2];
+    for (int i = 0; i < 2; ++i)
+        copies[i] = eyedTemplate->Instantiate(eng.scene(), Vec3(static_cast<float>(i) * 4, 0, -30), Quat(1, 0, 0, 0)).GetComponent<MeshRenderer>();
+    EXPECT_TRUE(copies[0]->parts.SharesWith(copies[1]->parts));
+    const Color red{1, 0, 0, 1};
+    copies[1]->parts.Edit()[0].color = red;
+    EXPECT_FALSE(copies[0]->parts.SharesWith(copies[1]->parts));
+    eng.Frames(1);
+    DrawList drawn;
+    CollectDrawList(*eng, Whole(), drawn);
+    int eyes[2] = {0, 0}, redEyes[2] = {0, 0};
+    for (const MeshBatch& b : drawn.batches)
+        for (const MeshInstance& m : b.instances)
+            if (m.model[3].z < -29 && b.mesh == BuiltinMesh("box")) {
+                const int copy = m.model[3].x > 2 ? 1 : 0;
+                ++eyes[copy];
+                redEyes[copy] += m.color == red;
+            }
+    EXPECT_EQ(eyes[0], 2);
+    EXPECT_EQ(eyes[1], 2);
+    EXPECT_EQ(redEyes[0], 0) << "the copy left alone keeps the template's parts";
+    EXPECT_EQ(redEyes[1], 1);
 }
 
 TEST_F(DrawListTest, APartThatIsNoBuiltInShapeIsAFaultOfItsFile) {
