@@ -32,7 +32,7 @@ run game_frame_bench game_frame_bench --benchmark_repetitions="$reps" --benchmar
 run physics_bench physics_bench --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true
 # The gameplay figures run a fixed number of iterations each (a burst, a level run); peak memory runs in
 # a process of its own for each count, since the peak is the process's.
-run gameplay_bench gameplay_bench --benchmark_filter='-PeakMemory' --benchmark_repetitions=3
+run gameplay_bench gameplay_bench --benchmark_filter='-PeakMemory' --benchmark_repetitions="$reps"
 run gameplay_bench memory_0 --benchmark_filter='PeakMemory/0/'
 run gameplay_bench memory_10000 --benchmark_filter='PeakMemory/10000/'
 # Real play: whole processes of the game binary, the x100 level against its x1 twin.
@@ -111,7 +111,7 @@ L += ["## The goals", "",
       f"| game frame (physics and game logic) at 10,000 projectiles ≤ 4 ms | {f2(g10k[0])} / {f2(g10k[1])} ms | {met(g10k[1] <= 4)} |",
       f"| … and within 5× of the floor step at 10,000 | {g10k[1] / f10k[1]:.1f}× (floor {f10k[1]:.3f} ms) | {met(g10k[1] / f10k[1] <= 5)} |",
       f"| cost per projectile at 10,000 within 1.2× of that at 1,000 | {growth:.2f}× ({per[10000]:.2f} against {per[1000]:.2f} µs) | {met(growth <= 1.2)} |",
-      f"| ×100 burst (100 in, {burst[0]['clones/burst']:,.0f} clones): the burst frame ≤ 16.7 ms | {burst_ms[0]:.1f} / {burst_ms[1]:.1f} ms (3 bursts) | {met(burst_ms[1] <= 16.7)} |",
+      f"| ×100 burst (100 in, {burst[0]['clones/burst']:,.0f} clones): the burst frame ≤ 16.7 ms | {burst_ms[0]:.1f} / {burst_ms[1]:.1f} ms ({len(burst)} bursts in one process; its first {burst[0]['burst_frame_ms']:.1f} ms) | {met(burst_ms[1] <= 16.7)} |",
       f"| … and each of the 30 frames after it ≤ 16.7 ms: the slowest | {after_ms[0]:.1f} / {after_ms[1]:.1f} ms | {met(after_ms[1] <= 16.7)} |",
       f"| … and ≤ 1 µs per clone (the burst frame over its clones) | {us_clone[0]:.2f} / {us_clone[1]:.2f} µs | {met(us_clone[1] <= 1)} |",
       f"| simulation and the renderer's CPU side: ≥ 20,000 projectiles within 16.7 ms | {budget_cpu[0]:,.0f} / {budget_cpu[1]:,.0f} (3 searches) | {met(budget_cpu[1] >= 20000)} |",
@@ -153,6 +153,7 @@ L += ["## The ×100 burst and the clone", "",
       "Apart, a body joining a bare Bullet world set up as ours (JoinBodies): the broadphase's share of the physics' part of the activation, which in our world also builds the body and its shape.", "",
       "| figure | min / median |", "| --- | ---: |",
       f"| the burst frame | {burst_ms[0]:.1f} / {burst_ms[1]:.1f} ms |",
+      f"| the first burst frame of the process (all its memory new to the process) | {burst[0]['burst_frame_ms']:.1f} ms |",
       f"| the slowest of the 30 frames after it | {after_ms[0]:.1f} / {after_ms[1]:.1f} ms |",
       f"| the median of the 30 frames after it | {mm(burst, 'median_after_ms')[0]:.1f} / {mm(burst, 'median_after_ms')[1]:.1f} ms |",
       f"| per clone in the burst frame | {us_clone[0]:.2f} / {us_clone[1]:.2f} µs |",
