@@ -1,6 +1,7 @@
 #pragma once
-// A set of collider-pair keys for the touching test of each step: open addressing in one flat table, so
-// thousands of persisting pairs cost a probe each instead of a sort.
+// A set of collider-pair keys (the touching test of each step, the ignored pairs): open addressing in one
+// flat table, so thousands of pairs cost a probe each instead of a sort, and adding one allocates nothing
+// once the table has grown.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +29,27 @@ public:
             if (_slots[i] == key) return true;
         return false;
     }
+    /// Takes the key out, if there; the keys after it in its run move back, so no probe ever stops short.
+    void Erase(std::uint64_t key) {
+        if (_size == 0) return;
+        const std::size_t mask = _slots.size() - 1;
+        std::size_t hole = Slot(key);
+        while (_slots[hole] != key) {
+            if (_slots[hole] == kEmpty) return;
+            hole = (hole + 1) & mask;
+        }
+        for (std::size_t j = (hole + 1) & mask; _slots[j] != kEmpty; j = (j + 1) & mask) {
+            // A key stays unless the hole lies between its home slot and where it sits.
+            const std::size_t home = Slot(_slots[j]);
+            const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+            if (stays) continue;
+            _slots[hole] = _slots[j];
+            hole = j;
+        }
+        _slots[hole] = kEmpty;
+        --_size;
+    }
+    bool empty() const { return _size == 0; }
     void Clear() {
         if (_size == 0) return;
         std::fill(_slots.begin(), _slots.end(), kEmpty);

@@ -57,7 +57,7 @@ struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
         const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
         if (!o0->getUserPointer() || !o1->getUserPointer()) return false;
         if (o0->isStaticObject() && o1->isStaticObject()) return false;
-        return world->_ignored.empty() || !world->_ignored.count(PairKey(o0->getUserIndex(), o1->getUserIndex()));
+        return world->_ignored.empty() || !world->_ignored.Contains(PairKey(o0->getUserIndex(), o1->getUserIndex()));
     }
 };
 
@@ -86,7 +86,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Reset() {
     SetGravity({0, -9.81f, 0});
     _layerMasks.fill(Layers::kAll);
-    _ignored.clear();
+    _ignored.Clear();
     _previous.Clear();
     for (Collider* c : _colliders) {
         c->_ignoring.clear();
@@ -144,12 +144,12 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     Rigidbody* ra = a._body;
     Rigidbody* rb = b._body;
     if (!ignore) {
-        _ignored.erase(key);
+        _ignored.Erase(key);
         if (ra && ra->_swarm >= 0) _swarm->RemoveIgnore(ra->_swarm, b.GetInstanceID());
         if (rb && rb->_swarm >= 0) _swarm->RemoveIgnore(rb->_swarm, a.GetInstanceID());
         return;
     }
-    if (_ignored.insert(key).second) {
+    if (_ignored.Insert(key)) {
         a._ignoring.push_back(b.GetInstanceID());
         b._ignoring.push_back(a.GetInstanceID());
     }
@@ -162,12 +162,12 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
                                                       b._collisionObject->getBroadphaseHandle(), _dispatcher.get());
 }
 
-bool PhysicsWorld::IsIgnoring(const Collider& a, const Collider& b) const { return _ignored.count(PairKey(a, b)) != 0; }
+bool PhysicsWorld::IsIgnoring(const Collider& a, const Collider& b) const { return _ignored.Contains(PairKey(a, b)); }
 
 void PhysicsWorld::ColliderDestroyed(Collider& c) {
     // Forget every ignore that names it; ids are never reused, so this only keeps the set small. Each
     // collider lists its own, so a clone's death costs its few ignores, not a walk over everyone's.
-    for (int other : c._ignoring) _ignored.erase(PairKey(c.GetInstanceID(), other));
+    for (int other : c._ignoring) _ignored.Erase(PairKey(c.GetInstanceID(), other));
     c._ignoring.clear();
 }
 
@@ -444,7 +444,7 @@ void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
     RefreshSwarm(rb);
     if (Collider* c = rb._collider)
         for (int other : c->_ignoring)
-            if (_ignored.count(PairKey(c->GetInstanceID(), other))) _swarm->AddIgnore(slot, other);
+            if (_ignored.Contains(PairKey(c->GetInstanceID(), other))) _swarm->AddIgnore(slot, other);
 }
 
 void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {

@@ -17,7 +17,6 @@
 #include <map>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -164,7 +163,7 @@ private:
 
     Vec3 _gravity{0, -9.81f, 0};
     std::array<std::uint32_t, Layers::kCount> _layerMasks{};
-    std::unordered_set<std::uint64_t> _ignored;
+    PairKeySet _ignored;
 
     std::vector<Collider*> _colliders;  // in world, static or shaping a body
     std::vector<Collider*> _statics;    // in world, static

@@ -85,10 +85,10 @@ void SwarmSolver::SetTouches(int slot, const std::vector<int>& ids) {
     _touchPrev.insert(_touchPrev.end(), ids.begin(), ids.end());
 }
 
-bool SwarmSolver::Ignores(int slot, int colliderId, const std::unordered_set<std::uint64_t>& ignored) const {
+bool SwarmSolver::Ignores(int slot, int colliderId, const PairKeySet& ignored) const {
     const Motion& m = motion[static_cast<std::size_t>(slot)];
     const Link& k = link[static_cast<std::size_t>(slot)];
-    if (m.ignoreCount > 2) return ignored.count(Key(k.colliderId, colliderId)) != 0;
+    if (m.ignoreCount > 2) return ignored.Contains(Key(k.colliderId, colliderId));
     for (int j = 0; j < m.ignoreCount; ++j)
         if (k.ignore[j] == colliderId) return true;
     return false;

@@ -5,13 +5,13 @@
 // level colliders for continuous bodies, and the touches of each step for the world's events.
 #include <array>
 #include <cstdint>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/LevelGeometry.h"
+#include "engine/physics/PairKeySet.h"
 
 namespace engine {
 
@@ -91,7 +91,7 @@ public:
     void SetTouches(int slot, const std::vector<int>& ids);
     void ForgetTouches(int slot) { motion[static_cast<std::size_t>(slot)].touchCount = 0; }
 
-    bool Ignores(int slot, int colliderId, const std::unordered_set<std::uint64_t>& ignored) const;
+    bool Ignores(int slot, int colliderId, const PairKeySet& ignored) const;
     void AddIgnore(int slot, int colliderId);
     void RemoveIgnore(int slot, int colliderId);
 
@@ -99,7 +99,7 @@ public:
         float dt = 0.02f;
         Vec3 gravity{0};
         const std::array<std::uint32_t, Layers::kCount>* masks = nullptr;
-        const std::unordered_set<std::uint64_t>* ignored = nullptr;
+        const PairKeySet* ignored = nullptr;
         const std::vector<std::pair<int, Collider*>>* swept = nullptr;  // by slot, ascending
     };
     /// One step of every body. Cost per body: one grid query, a closed-form test per level item near it,
