@@ -8,6 +8,12 @@
 namespace engine {
 
 Collider::Collider() = default;
+Collider::Collider(const Collider& prototype)
+    : Component(prototype),
+      _isTrigger(prototype._isTrigger),
+      _center(prototype._center),
+      _friction(prototype._friction),
+      _bounciness(prototype._bounciness) {}
 Collider::~Collider() = default;
 
 void Collider::SetIsTrigger(bool trigger) {

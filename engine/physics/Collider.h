@@ -52,6 +52,9 @@ public:
     }
 
 protected:
+    /// A template's copy (docs/architecture.md): the settings of the prototype, none of its world state;
+    /// the copy joins the world, and builds its shape, on its own.
+    Collider(const Collider& prototype);
     /// The shape at unit scale, centred on the collider's centre; the world applies the object's scale.
     virtual std::unique_ptr<btCollisionShape> CreateShape() = 0;
     /// Rebuilds the shape after a change of the collider's dimensions.

@@ -4,6 +4,10 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/support/TestEngine.h"
 
 using namespace engine;
@@ -306,4 +310,37 @@ TEST_F(TemplateTest, NestingCyclesAreCaught) {
     } catch (const ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("cycle"), std::string::npos) << e.what();
     }
+}
+
+// A collider is copied from the template's prototype with every setting, and each copy builds its own
+// shape and joins the world by itself: a ray finds each copy's box where that copy stands.
+TEST_F(TemplateTest, CopiedCollidersKeepTheirSettingsAndEachJoinsTheWorldItself) {
+    Write("templates/Crate.json", R"({ "name": "Crate", "components": [
+        { "type": "BoxCollider", "size": [2, 1, 2], "center": [0, 0.5, 0], "friction": 0.2, "bounciness": 0.7 },
+        { "type": "SphereCollider", "radius": 0.4, "isTrigger": true } ] })");
+    auto tpl = res().LoadTemplate("templates/Crate.json");
+    Object& a = tpl->Instantiate(eng.scene(), {0, 0, 0}, Quat(1, 0, 0, 0));
+    Object& b = tpl->Instantiate(eng.scene(), {10, 0, 0}, Quat(1, 0, 0, 0));
+    eng.Frames(1);
+    for (Object* o : {&a, &b}) {
+        SCOPED_TRACE(o->transform.position().x);
+        auto* box = o->GetComponent<BoxCollider>();
+        auto* ball = o->GetComponent<SphereCollider>();
+        ASSERT_TRUE(box && ball);
+        EXPECT_EQ(box->size(), Vec3(2, 1, 2));
+        EXPECT_EQ(box->center(), Vec3(0, 0.5f, 0));
+        EXPECT_FLOAT_EQ(box->friction(), 0.2f);
+        EXPECT_FLOAT_EQ(box->bounciness(), 0.7f);
+        EXPECT_FALSE(box->isTrigger());
+        EXPECT_FLOAT_EQ(ball->radius(), 0.4f);
+        EXPECT_TRUE(ball->isTrigger());
+        EXPECT_TRUE(box->inWorld() && ball->inWorld());
+        RaycastHit hit;
+        ASSERT_TRUE(eng->physics().RaycastLevel(Ray{o->transform.position() + Vec3(0.8f, 5, 0), {0, -1, 0}}, 10,
+                                                Layers::kDefaultRaycast, hit));
+        EXPECT_EQ(hit.collider, box);
+        EXPECT_NEAR(hit.point.y, 1, 0.01f) << "the box's top, raised by its centre";
+    }
+    a.GetComponent<BoxCollider>()->SetFriction(0.9f);
+    EXPECT_FLOAT_EQ(b.GetComponent<BoxCollider>()->friction(), 0.2f);
 }
