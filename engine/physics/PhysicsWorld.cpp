@@ -618,12 +618,6 @@ void PhysicsWorld::UpdateBulletLayers() {
     _bulletDynamicLayers = layers;
 }
 
-void PhysicsWorld::PrefetchObject(size_t slot) const {
-    // Every body's object is an allocation of its own: ask for it a few bodies ahead of the pass.
-    if (slot >= _swarm->size()) return;
-    _swarm->link[slot].object->Prefetch();
-}
-
 void PhysicsWorld::SyncIn(long frame, float dt) {
     for (Collider* c : _statics) {
         Transform& t = c->transform();
@@ -653,7 +647,6 @@ void PhysicsWorld::SyncIn(long frame, float dt) {
     _relayered.clear();
     for (size_t s = 0; s < _swarm->size(); ++s) {
         SwarmSolver::Link& k = _swarm->link[s];
-        PrefetchObject(s + kSwarmAhead);
         if (k.object->layer() != _swarm->motion[s].layer) _relayered.push_back(k.body);
         SyncSwarmIn(static_cast<int>(s), frame);
     }
@@ -806,7 +799,6 @@ bool PhysicsWorld::PairAllowed(const Collider& a, const Collider& b) const {
 void PhysicsWorld::SyncSwarmOut() {
     SwarmSolver& w = *_swarm;
     for (size_t s = 0; s < w.size(); ++s) {
-        PrefetchObject(s + kSwarmAhead);
         const std::uint8_t flags = w.motion[s].flags;
         if (flags & SwarmSolver::kDriven) continue;  // placed by a tween
         Transform& t = w.link[s].object->transform;

@@ -134,8 +134,6 @@ private:
     void LeaveBulletList(Rigidbody& rb);
     void SweepSwarm(Rigidbody& rb, Vec3 from, Vec3 to);
     void SyncSwarmOut();
-    static constexpr size_t kSwarmAhead = 8;  // how far ahead a pass over the swarm prefetches
-    void PrefetchObject(size_t slot) const;
     void UpdateBulletLayers();
     void SyncLevel(Collider& c);
     void ApplyFilter(Collider& c);

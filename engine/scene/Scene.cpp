@@ -177,13 +177,7 @@ void Scene::Destroy(Object& object) {
 template <class Fn>
 void Scene::RunList(std::vector<Component*>& list, Fn&& fn) {
     size_t n = list.size();  // components created during the pass wait for their first frame
-    // Each component and its object is a heap allocation of its own, so a long list (a swarm's thousands
-    // of hop animations) misses the cache at every step: fetch the component a few steps ahead, and the
-    // object (its transform comes first) of one already fetched.
-    constexpr size_t kAhead = 8;
     for (size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) __builtin_prefetch(list[i + 2 * kAhead]);
-        if (i + kAhead < n) list[i + kAhead]->_object->Prefetch();
         Component* c = list[i];
         if (c->_started && c->_enabled && c->_object->_activeInHierarchy && !c->_object->_removed) fn(*c);
     }
