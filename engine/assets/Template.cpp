@@ -44,6 +44,7 @@ const Template::Plan& Template::GetPlan() const {
     for (size_t i = 0; i < nodes.size(); ++i) {
         const NodeDesc& n = nodes[i];
         if (n.parent >= 0) ++plan->childCounts[static_cast<size_t>(n.parent)];
+        plan->names.emplace_back(n.name);
         for (size_t k = 0; k < n.components.size(); ++k) {
             const ComponentDesc& c = n.components[k];
             // A copyable component's plain fields go into its prototype once; its references, and every
@@ -96,7 +97,7 @@ void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform*
 
     for (size_t i = 0; i < count; ++i) {
         const NodeDesc& n = nodes[i];
-        Object& o = scene.CreateDetachedObject(n.name);
+        Object& o = scene.CreateDetachedObject(plan.names[i]);
         objects[i] = &o;
         scene.ReserveDetached(o, n.components.size(), plan.childCounts[i]);
         if (!SameBits(n.position, kZero)) o.transform.SetLocalPosition(n.position);

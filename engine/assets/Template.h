@@ -12,6 +12,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/FieldValue.h"
 #include "engine/core/Math.h"
+#include "engine/core/SharedString.h"
 
 namespace engine {
 
@@ -75,6 +76,7 @@ private:
         /// where the type cannot be copied.
         std::vector<std::unique_ptr<Component>> prototypes;
         std::vector<std::uint32_t> childCounts;
+        std::vector<SharedString> names;  // one a node, shared by all its copies
         std::string missingReference;  // the first required reference left unset, as a content error's text
     };
     const Plan& GetPlan() const;

@@ -47,7 +47,7 @@ public:
 
     template <class T>
     WeakRef<T> Weak() {
-        return WeakRef<T>(static_cast<T*>(this), _life.Get());
+        return WeakRef<T>(static_cast<T*>(this), _life);
     }
 
     /// Starts a timed routine owned by this component: it stops when the component is destroyed.

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Object::Object(Scene& scene, std::string name, int instanceId, int transformId)
+Object::Object(Scene& scene, SharedString name, int instanceId, int transformId)
     : transform(*this, transformId), _scene(&scene), _name(std::move(name)), _instanceId(instanceId) {}
 
 Object::~Object() = default;

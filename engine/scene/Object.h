@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/SharedString.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -14,15 +15,15 @@ class Scene;
 
 class Object {
 public:
-    Object(Scene& scene, std::string name, int instanceId, int transformId);
+    Object(Scene& scene, SharedString name, int instanceId, int transformId);
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     Transform transform;
 
-    const std::string& name() const { return _name; }
-    void SetName(std::string n) { _name = std::move(n); }
+    const std::string& name() const { return _name.str(); }
+    void SetName(std::string n) { _name = SharedString(std::move(n)); }
     int GetInstanceID() const { return _instanceId; }
     int layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
@@ -46,7 +47,7 @@ public:
         __builtin_prefetch(&_layer);
     }
 
-    WeakRef<Object> Weak() { return WeakRef<Object>(this, _life.Get()); }
+    WeakRef<Object> Weak() { return WeakRef<Object>(this, _life); }
 
     /// Adds a component built in code; its creation handler runs at once if the object is active and built.
     template <class T, class... Args>
@@ -101,7 +102,7 @@ private:
     void RefreshActiveInHierarchy();
 
     Scene* _scene;
-    std::string _name;
+    SharedString _name;  // a template's copies share the name they were authored with
     int _instanceId;
     int _layer = 0;
     bool _activeSelf = true;

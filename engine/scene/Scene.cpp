@@ -13,7 +13,7 @@ Scene::Scene() = default;
 
 Scene::~Scene() { Clear(); }
 
-Object& Scene::CreateDetachedObject(std::string name) {
+Object& Scene::CreateDetachedObject(SharedString name) {
     int objectId = NextInstanceId();
     int transformId = NextInstanceId();
     _objects.push_back(std::make_unique<Object>(*this, std::move(name), objectId, transformId));

@@ -23,7 +23,7 @@ public:
     Object& CreateObject(std::string name, Transform* parent = nullptr);
 
     /// Builder support: an object not yet part of the running scene. Link it with MakeLive.
-    Object& CreateDetachedObject(std::string name);
+    Object& CreateDetachedObject(SharedString name);
     /// Puts a built tree into the running scene under parent: runs creation handlers of every component
     /// on an active object in tree order, then their enable handlers.
     void MakeLive(Object& root, Transform* parent);

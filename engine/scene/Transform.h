@@ -94,14 +94,15 @@ private:
 
     // What a pose write and its dirty marks touch comes first, within one cache line: a swarm's hop
     // animation writes thousands of poses a frame, each in a transform of its own.
-    mutable bool _worldDirty = true;
-    mutable bool _inverseDirty = true;
-    bool _movedSinceSync = true;
-    bool _sweepOnSync = false;
+    // The flags are bits of one byte, so the transform keeps to 176 bytes (three in every projectile).
+    mutable bool _worldDirty : 1 = true;
+    mutable bool _inverseDirty : 1 = true;
+    bool _movedSinceSync : 1 = true;
+    bool _sweepOnSync : 1 = false;
     // False while every descendant is still dirty from this transform's last mark, so the next mark need
     // not visit them: a swarm body moves every step, and its children are read far less often than that.
     // When it is true, so is every ancestor's.
-    mutable bool _childCleaned = true;
+    mutable bool _childCleaned : 1 = true;
     int _instanceId;
     Vec3 _localPosition{0};
     Quat _localRotation{1, 0, 0, 0};

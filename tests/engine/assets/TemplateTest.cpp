@@ -103,9 +103,12 @@ TEST_F(TemplateTest, InstancesGetTheirOwnCopiesWithReferencesRemapped) {
     sa->targets.clear();
     sa->speed = 9;
     armA->GetComponent<TestSpinner>()->label = "edited";
+    armA->SetName("Elbow");  // copies share their authored names: a rename is this copy's alone
     Object& c = tpl->Instantiate(eng.scene());
     Object* armC = c.FindChild("Arm");
     ASSERT_NE(armC, nullptr);
+    EXPECT_EQ(armB->name(), "Arm");
+    EXPECT_EQ(a.FindChild("Elbow"), armA);
     EXPECT_EQ(c.GetComponent<TestSpinner>()->targets, (std::vector<Object*>{armC, &c}));
     EXPECT_FLOAT_EQ(c.GetComponent<TestSpinner>()->speed, 2.5f);
     EXPECT_EQ(c.GetComponent<TestSpinner>()->created, 1) << "a copy's creation handler runs once, the prototype's never";
