@@ -35,7 +35,9 @@ private:
     static void Retain(Cell* c) {
         if (c) ++c->refs;
     }
-    static void Release(Cell* c) {
+    // Kept out of line: inlined into code holding several handles of one cell, GCC warns of a use after
+    // the free that only the last release makes.
+    [[gnu::noinline]] static void Release(Cell* c) {
         if (c && --c->refs == 0) delete c;
     }
     Cell* Share() {

@@ -32,7 +32,8 @@ TEST(WeakRef, HandlesSeeTheTargetUntilItsTokenExpiresOrGoes) {
     WeakRef<Target> c = std::move(b);  // move: b is left empty
     EXPECT_FALSE(b);
     std::vector<WeakRef<Target>> many(5, a);
-    a = a;  // self-assignment keeps it
+    WeakRef<Target>& same = a;
+    a = same;  // self-assignment keeps it
     ASSERT_TRUE(a && c);
     EXPECT_EQ(a->value, 7);
     EXPECT_EQ(many[4].Get(), target.get());
