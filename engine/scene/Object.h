@@ -1,5 +1,7 @@
 #pragma once
 // A named node of the scene: a transform, an active flag, a layer, children and components.
+#include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -26,7 +28,11 @@ public:
     void SetName(std::string n) { _name = SharedString(std::move(n)); }
     int GetInstanceID() const { return _instanceId; }
     int layer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    /// One of the 32 physics layers, 0 to 31 (templates check theirs at load).
+    void SetLayer(int layer) {
+        assert(layer >= 0 && layer < 32);
+        _layer = static_cast<std::uint8_t>(layer);
+    }
     Scene& scene() const { return *_scene; }
 
     bool activeSelf() const { return _activeSelf; }
@@ -104,12 +110,13 @@ private:
     Scene* _scene;
     SharedString _name;  // a template's copies share the name they were authored with
     int _instanceId;
-    int _layer = 0;
-    bool _activeSelf = true;
-    bool _activeInHierarchy = false;  // false until the builder attaches it to the live scene
-    bool _live = false;               // part of the running scene (creation handlers may run)
-    bool _destroyPending = false;
-    bool _removed = false;
+    // A layer and flags of one byte each, so an object keeps to 232 bytes (three in every projectile).
+    std::uint8_t _layer = 0;
+    bool _activeSelf : 1 = true;
+    bool _activeInHierarchy : 1 = false;  // false until the builder attaches it to the live scene
+    bool _live : 1 = false;               // part of the running scene (creation handlers may run)
+    bool _destroyPending : 1 = false;
+    bool _removed : 1 = false;
     std::vector<std::unique_ptr<Component>> _components;
     LifeToken _life;
 };
