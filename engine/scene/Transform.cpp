@@ -27,19 +27,19 @@ void Transform::UpdateWorld() const {
     if (!_worldDirty) return;
     Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1), _localScale);
     if (_parent) {
-        _world = _parent->localToWorldMatrix() * local;
+        _world = glm::mat4x3(_parent->localToWorldMatrix() * local);
         _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
     } else {
-        _world = local;
+        _world = glm::mat4x3(local);
         _worldRotation = _localRotation;
     }
     _worldDirty = false;
     if (_parent) _parent->NoteCleanBelow();
 }
 
-const Mat4& Transform::localToWorldMatrix() const {
+Mat4 Transform::localToWorldMatrix() const {
     UpdateWorld();
-    return _world;
+    return Mat4(_world);
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -65,7 +65,7 @@ void Transform::SetLocalPose(Vec3 p, Quat q, Vec3 s) {
 
 Vec3 Transform::position() const {
     UpdateWorld();
-    return Vec3(_world[3]);
+    return _world[3];
 }
 
 Quat Transform::rotation() const {

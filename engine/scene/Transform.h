@@ -53,7 +53,8 @@ public:
     void LookAt(Vec3 target, Vec3 worldUp = Vectors::Up);
     void Rotate(Vec3 eulerDegrees);  // about local axes
 
-    const Mat4& localToWorldMatrix() const;
+    /// Built from the cached affine part (the bottom row is always 0 0 0 1, so it is not stored).
+    Mat4 localToWorldMatrix() const;
     /// Kept until the next change: many children write world poses under one parent each step. The
     /// first call allocates the transform's cache for it (most transforms are never asked).
     const Mat4& worldToLocalMatrix() const;
@@ -111,7 +112,7 @@ private:
 
     Object* _object;
     Transform* _parent = nullptr;
-    mutable Mat4 _world{1};
+    mutable glm::mat4x3 _world{1};  // the world matrix but its constant bottom row
     mutable Quat _worldRotation{1, 0, 0, 0};
     mutable std::unique_ptr<Mat4> _worldInverse;  // made on the first ask
 };
