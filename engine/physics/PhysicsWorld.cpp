@@ -470,10 +470,10 @@ void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {
     }
     m.flags = flags;
     // Only a body that can turn keeps a rotation and its factors; one that cannot keeps its transform's.
-    const bool turns = (f & FreezeRotation) != FreezeRotation;
-    _swarm->SetTurns(rb._swarm, turns, rb.transform().rotation());
-    if (turns) {
-        SwarmSolver::Turn& k = _swarm->turn(rb._swarm);
+    if ((f & FreezeRotation) == FreezeRotation) {
+        _swarm->StopTurning(rb._swarm);
+    } else {
+        SwarmSolver::Turn& k = _swarm->StartTurning(rb._swarm, rb.transform().rotation());
         k.angularFactor = Vec3(f & FreezeRotationX ? 0 : 1, f & FreezeRotationY ? 0 : 1, f & FreezeRotationZ ? 0 : 1);
         k.angularDrag = rb._angularDrag;
     }

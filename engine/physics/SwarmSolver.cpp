@@ -88,18 +88,20 @@ void SwarmSolver::SetTouches(int slot, const std::vector<int>& ids) {
     _touchPrev.insert(_touchPrev.end(), ids.begin(), ids.end());
 }
 
-void SwarmSolver::SetTurns(int slot, bool turns, Quat rotation) {
-    auto s = static_cast<std::size_t>(slot);
-    Motion& m = motion[s];
-    if (!turns) {
-        m.flags &= static_cast<std::uint8_t>(~kTurns);
-        if (m.turn != kNoTurn) DropTurn(s);
-        return;
-    }
+SwarmSolver::Turn& SwarmSolver::StartTurning(int slot, Quat rotation) {
+    Motion& m = motion[static_cast<std::size_t>(slot)];
     m.flags |= kTurns;
-    if (m.turn != kNoTurn) return;
-    m.turn = static_cast<std::uint32_t>(_turns.size());
-    _turns.push_back({slot, Vec3(0), 0, rotation});
+    if (m.turn == kNoTurn) {
+        m.turn = static_cast<std::uint32_t>(_turns.size());
+        _turns.push_back({slot, Vec3(0), 0, rotation});
+    }
+    return _turns[m.turn];
+}
+
+void SwarmSolver::StopTurning(int slot) {
+    auto s = static_cast<std::size_t>(slot);
+    motion[s].flags &= static_cast<std::uint8_t>(~kTurns);
+    if (motion[s].turn != kNoTurn) DropTurn(s);
 }
 
 void SwarmSolver::DropTurn(std::size_t slot) {

@@ -104,9 +104,11 @@ public:
     void SetTouches(int slot, const std::vector<int>& ids);
     void ForgetTouches(int slot) { motion[static_cast<std::size_t>(slot)].touchCount = 0; }
 
-    /// Makes a body able to turn or not (sets kTurns). A body starting to turn gets a Turn holding
-    /// `rotation`; one that stops gives its Turn back (the last one takes its place). O(1).
-    void SetTurns(int slot, bool turns, Quat rotation);
+    /// Lets a body turn (sets kTurns): one not turning yet gets a Turn holding `rotation`; one already
+    /// turning keeps its own. O(1).
+    Turn& StartTurning(int slot, Quat rotation);
+    /// Freezes a body's rotation (clears kTurns) and gives its Turn back (the last one takes its place). O(1).
+    void StopTurning(int slot);
     /// The Turn of a body with kTurns.
     Turn& turn(int slot) { return _turns[motion[static_cast<std::size_t>(slot)].turn]; }
     const Turn& turn(int slot) const { return _turns[motion[static_cast<std::size_t>(slot)].turn]; }
