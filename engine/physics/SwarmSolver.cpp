@@ -24,7 +24,12 @@ std::uint64_t Key(int a, int b) {
     return (static_cast<std::uint64_t>(x) << 32) | y;
 }
 
+// Motion::axes as a factor per axis.
+const Vec3 kAxisFactors[8] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+
 }  // namespace
+
+Vec3 SwarmSolver::Motion::linear() const { return kAxisFactors[axes & 7]; }
 
 int SwarmSolver::Add(Rigidbody& rb) {
     int slot = static_cast<int>(position.size());

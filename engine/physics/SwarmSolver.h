@@ -60,8 +60,8 @@ public:
         std::uint8_t ignoreCount = 0;  // ignored colliders held in Link::ignore; 3: more, ask the world's set
         std::uint8_t axes = 7;         // the axes it may move along (bits x, y, z); frozen ones are clear
 
-        /// 1 on the axes it may move along, 0 on frozen ones.
-        Vec3 linear() const { return Vec3(axes & 1 ? 1.0f : 0.0f, axes & 2 ? 1.0f : 0.0f, axes & 4 ? 1.0f : 0.0f); }
+        /// 1 on the axes it may move along, 0 on frozen ones (one look-up in a table of eight).
+        Vec3 linear() const;
     };
     // What the step reads only for an entry, an ignore or a turn, and what the world's sync reads. The
     // collider is the body's own (Rigidbody::_collider), read through the body on the rare paths that need it.
