@@ -287,9 +287,6 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         c._collisionObject = nullptr;
         if (rb->_swarm >= 0) {
             // The body goes on touching nothing; switched on again, what it is inside is a new entry.
-            SwarmSolver::Link& k = _swarm->link[static_cast<size_t>(rb->_swarm)];
-            k.collider = nullptr;
-            k.colliderId = 0;
             _swarm->motion[static_cast<size_t>(rb->_swarm)].flags &= static_cast<std::uint8_t>(~SwarmSolver::kShaped);
             _swarm->ForgetTouches(rb->_swarm);
         } else if (rb->_inWorld && rb->_rb) {
@@ -439,8 +436,7 @@ void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
     _swarm->position[s] = rb.transform().position();
     _swarm->velocity[s] = velocity;
     _swarm->link[s].angular = angular;
-    _swarm->link[s].rotation = rb.transform().rotation();
-    _swarm->link[s].drivenFrame = rb._drivenFrame;
+    _swarm->link[s].drivenFrame = SwarmSolver::FrameTag(rb._drivenFrame);
     RefreshSwarm(rb);
     if (Collider* c = rb._collider)
         for (int other : c->_ignoring)
@@ -450,24 +446,18 @@ void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
 void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {
     auto s = static_cast<size_t>(rb._swarm);
     SwarmSolver::Motion& m = _swarm->motion[s];
-    SwarmSolver::Link& k = _swarm->link[s];
     std::uint32_t f = rb._constraints;
-    m.linear = Vec3(f & FreezePositionX ? 0 : 1, f & FreezePositionY ? 0 : 1, f & FreezePositionZ ? 0 : 1);
-    k.angularFactor = Vec3(f & FreezeRotationX ? 0 : 1, f & FreezeRotationY ? 0 : 1, f & FreezeRotationZ ? 0 : 1);
+    m.axes = static_cast<std::uint8_t>((f & FreezePositionX ? 0 : 1) | (f & FreezePositionY ? 0 : 2) | (f & FreezePositionZ ? 0 : 4));
     m.drag = rb._drag;
-    k.angularDrag = rb._angularDrag;
     int layer = rb.gameObject().layer();
     m.layer = static_cast<std::uint8_t>(layer);
     std::uint8_t flags = m.flags & SwarmSolver::kDriven;
     if (rb._useGravity) flags |= SwarmSolver::kGravity;
     if (rb._collisionDetection == CollisionDetection::Continuous) flags |= SwarmSolver::kContinuous;
-    if ((f & FreezeRotation) != FreezeRotation) flags |= SwarmSolver::kTurns;
     Collider* c = rb._collider;
-    k.collider = c;
     if (c) {
         if (c->_isTrigger) flags |= SwarmSolver::kTrigger;
         flags |= SwarmSolver::kShaped;
-        k.colliderId = c->GetInstanceID();
         m.friction = c->_friction;
         m.bounciness = c->_bounciness;
         c->_appliedLayer = layer;
@@ -479,6 +469,14 @@ void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {
         _swarm->offset[s] = t.rotation() * (c->_center * scale);
     }
     m.flags = flags;
+    // Only a body that can turn keeps a rotation and its factors; one that cannot keeps its transform's.
+    if ((f & FreezeRotation) == FreezeRotation) {
+        _swarm->StopTurning(rb._swarm);
+    } else {
+        SwarmSolver::Turn& k = _swarm->StartTurning(rb._swarm, rb.transform().rotation());
+        k.angularFactor = Vec3(f & FreezeRotationX ? 0 : 1, f & FreezeRotationY ? 0 : 1, f & FreezeRotationZ ? 0 : 1);
+        k.angularDrag = rb._angularDrag;
+    }
 }
 
 void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
@@ -679,7 +677,7 @@ void PhysicsWorld::SyncSwarmIn(int slot, long frame) {
     Transform& t = k.object->transform;
     if (t.movedSinceSync()) {
         Rigidbody& rb = *k.body;
-        Collider* c = k.collider;
+        Collider* c = rb._collider;
         Vec3 p = t.position();
         Quat q = t.rotation();
         Vec3 offset = _swarm->offset[s];
@@ -695,16 +693,16 @@ void PhysicsWorld::SyncSwarmIn(int slot, long frame) {
         }
         if (t.sweepOnSync()) {
             rb._drivenFrame = frame;
-            k.drivenFrame = frame;
+            k.drivenFrame = SwarmSolver::FrameTag(frame);
             if (c) SweepSwarm(rb, _swarm->position[s] + _swarm->offset[s], p + offset);
         }
         _swarm->position[s] = p;
         _swarm->offset[s] = offset;
-        k.rotation = q;
+        if (m.flags & SwarmSolver::kTurns) _swarm->turn(slot).rotation = q;
         t.ClearMovedSinceSync();
     }
     // Placed by a tween this frame: physics neither moves it nor changes its velocity.
-    if (k.drivenFrame == frame) m.flags |= SwarmSolver::kDriven;
+    if (k.drivenFrame == SwarmSolver::FrameTag(frame)) m.flags |= SwarmSolver::kDriven;
 }
 
 void PhysicsWorld::SweepSwarm(Rigidbody& rb, Vec3 from, Vec3 to) {
@@ -802,7 +800,7 @@ void PhysicsWorld::SyncSwarmOut() {
         const std::uint8_t flags = w.motion[s].flags;
         if (flags & SwarmSolver::kDriven) continue;  // placed by a tween
         Transform& t = w.link[s].object->transform;
-        if (flags & SwarmSolver::kTurns) t.SetPositionAndRotation(w.position[s], w.link[s].rotation);
+        if (flags & SwarmSolver::kTurns) t.SetPositionAndRotation(w.position[s], w.turn(static_cast<int>(s)).rotation);
         else t.SetPosition(w.position[s]);
         t.ClearMovedSinceSync();
     }
@@ -1019,7 +1017,7 @@ bool PhysicsWorld::Cast(const Ray& ray, float maxDistance, std::uint32_t layerMa
     float reach = cb.hasHit() ? cb.m_closestHitFraction * length : length;
     if (!levelOnly && _swarm->Raycast(ray.origin, dir, reach, layerMask, hitTriggers, slot, distance)) {
         auto s = static_cast<size_t>(slot);
-        hit.collider = _swarm->link[s].collider;
+        hit.collider = _swarm->link[s].body->_collider;
         hit.gameObject = &hit.collider->gameObject();
         hit.point = ray.origin + dir * distance;
         hit.normal = glm::normalize(hit.point - (_swarm->position[s] + _swarm->offset[s]));

@@ -24,7 +24,12 @@ std::uint64_t Key(int a, int b) {
     return (static_cast<std::uint64_t>(x) << 32) | y;
 }
 
+// Motion::axes as a factor per axis.
+const Vec3 kAxisFactors[8] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}};
+
 }  // namespace
+
+Vec3 SwarmSolver::Motion::linear() const { return kAxisFactors[axes & 7]; }
 
 int SwarmSolver::Add(Rigidbody& rb) {
     int slot = static_cast<int>(position.size());
@@ -44,6 +49,7 @@ void SwarmSolver::Remove(int slot) {
     auto s = static_cast<std::size_t>(slot);
     std::size_t last = position.size() - 1;
     link[s].body->_swarm = -1;
+    if (motion[s].turn != kNoTurn) DropTurn(s);
     if (s != last) {
         position[s] = position[last];
         velocity[s] = velocity[last];
@@ -52,6 +58,7 @@ void SwarmSolver::Remove(int slot) {
         motion[s] = motion[last];
         link[s] = link[last];
         link[s].body->_swarm = slot;
+        if (motion[s].turn != kNoTurn) _turns[motion[s].turn].slot = slot;
     }
     position.pop_back();
     velocity.pop_back();
@@ -69,6 +76,7 @@ void SwarmSolver::Clear() {
     radius.clear();
     motion.clear();
     link.clear();
+    _turns.clear();
     _touchPrev.clear();
     _touchCur.clear();
 }
@@ -85,10 +93,39 @@ void SwarmSolver::SetTouches(int slot, const std::vector<int>& ids) {
     _touchPrev.insert(_touchPrev.end(), ids.begin(), ids.end());
 }
 
+SwarmSolver::Turn& SwarmSolver::StartTurning(int slot, Quat rotation) {
+    Motion& m = motion[static_cast<std::size_t>(slot)];
+    m.flags |= kTurns;
+    if (m.turn == kNoTurn) {
+        m.turn = static_cast<std::uint32_t>(_turns.size());
+        _turns.push_back({slot, Vec3(0), 0, rotation});
+    }
+    return _turns[m.turn];
+}
+
+void SwarmSolver::StopTurning(int slot) {
+    auto s = static_cast<std::size_t>(slot);
+    motion[s].flags &= static_cast<std::uint8_t>(~kTurns);
+    if (motion[s].turn != kNoTurn) DropTurn(s);
+}
+
+void SwarmSolver::DropTurn(std::size_t slot) {
+    std::uint32_t at = motion[slot].turn;
+    motion[slot].turn = kNoTurn;
+    if (at + 1 != _turns.size()) {
+        _turns[at] = _turns.back();
+        motion[static_cast<std::size_t>(_turns[at].slot)].turn = at;
+    }
+    _turns.pop_back();
+}
+
 bool SwarmSolver::Ignores(int slot, int colliderId, const PairKeySet& ignored) const {
     const Motion& m = motion[static_cast<std::size_t>(slot)];
     const Link& k = link[static_cast<std::size_t>(slot)];
-    if (m.ignoreCount > 2) return ignored.Contains(Key(k.colliderId, colliderId));
+    if (m.ignoreCount > 2) {
+        const Collider* self = k.body->_collider;
+        return ignored.Contains(Key(self ? self->GetInstanceID() : 0, colliderId));
+    }
     for (int j = 0; j < m.ignoreCount; ++j)
         if (k.ignore[j] == colliderId) return true;
     return false;
@@ -142,15 +179,16 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
     const std::size_t n = position.size();
     for (std::size_t i = 0; i < n; ++i) {
         Motion& m = motion[i];
+        const Vec3 linear = m.linear();
         const bool driven = (m.flags & kDriven) != 0;
         Vec3 v = velocity[i];
         Vec3 struck = v;  // what a bounce returns: the velocity before this step's gravity, as in Bullet
         if (!driven) {
             // Frozen axes hold still whatever velocity code gave them; drag, then gravity, as Bullet orders them.
-            v *= m.linear;
+            v *= linear;
             if (m.drag > 0) v *= std::max(0.0f, 1.0f - m.drag * dt);
             struck = v;
-            if (m.flags & kGravity) v += in.gravity * m.linear * dt;
+            if (m.flags & kGravity) v += in.gravity * linear * dt;
         }
         const Vec3 c = position[i] + offset[i];
         const auto curStart = static_cast<std::uint32_t>(_touchCur.size());
@@ -200,7 +238,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                 if (touchedNow(o.id)) continue;
                 _touchCur.push_back(o.id);
                 if (touchedBefore(o.id)) continue;
-                SwarmEntry e{link[i].collider, o.collider, static_cast<std::uint32_t>(_contacts.size()), 0};
+                SwarmEntry e{link[i].body->_collider, o.collider, static_cast<std::uint32_t>(_contacts.size()), 0};
                 for (const Near& b : _near)
                     if (b.owner == a.owner && b.contact.gap < kTouch) {
                         _contacts.push_back({b.contact.point + b.contact.normal * (b.contact.gap * 0.5f), b.contact.normal, b.contact.gap});
@@ -214,7 +252,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                 int id = other->GetInstanceID();
                 if (touchedNow(id)) continue;
                 _touchCur.push_back(id);
-                if (!touchedBefore(id)) _entered.push_back({link[i].collider, other, 0, 0});
+                if (!touchedBefore(id)) _entered.push_back({link[i].body->_collider, other, 0, 0});
             }
 
             if (!driven && solidBody && !_near.empty()) {
@@ -224,7 +262,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                 for (Near& a : _near) {
                     if (!a.solid) continue;
                     const Vec3 nrm = a.contact.normal;
-                    float effective = glm::dot(nrm, nrm * m.linear);
+                    float effective = glm::dot(nrm, nrm * linear);
                     if (effective < 1e-6f) {
                         a.solid = false;  // every axis it could push along is frozen
                         continue;
@@ -244,14 +282,14 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                         const Vec3 nrm = a.contact.normal;
                         float delta = (a.target - glm::dot(v, nrm)) * a.invEffective;
                         float total = std::max(0.0f, a.impulse + delta);
-                        v += nrm * m.linear * (total - a.impulse);
+                        v += nrm * linear * (total - a.impulse);
                         a.impulse = total;
                     }
                 for (const Near& a : _near) {
                     if (!a.solid || a.impulse <= 0) continue;
                     float mu = m.friction * level.owner(a.owner).friction;
                     if (mu <= 0) continue;
-                    Vec3 tangent = (v - a.contact.normal * glm::dot(v, a.contact.normal)) * m.linear;
+                    Vec3 tangent = (v - a.contact.normal * glm::dot(v, a.contact.normal)) * linear;
                     float speed = glm::length(tangent);
                     if (speed > 1e-7f) v -= tangent * (std::min(speed, mu * a.impulse) / speed);
                 }
@@ -259,7 +297,7 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
                 for (const Near& a : _near) {
                     if (!a.solid || a.contact.gap >= 0) continue;
                     float depth = -a.contact.gap - glm::dot(push, a.contact.normal);
-                    if (depth > 0) push += a.contact.normal * depth * m.linear;
+                    if (depth > 0) push += a.contact.normal * depth * linear;
                 }
                 move = v * dt;
             }
@@ -272,10 +310,11 @@ void SwarmSolver::Step(const StepInput& in, const LevelGeometry& level) {
             position[i] += push + move * travel;
             velocity[i] = v;
             if (m.flags & kTurns) {
-                Link& k = link[i];
-                Vec3 w = k.angular * k.angularFactor;
+                Turn& k = _turns[m.turn];
+                Vec3& angular = link[i].angular;
+                Vec3 w = angular * k.angularFactor;
                 if (k.angularDrag > 0) w *= std::max(0.0f, 1.0f - k.angularDrag * dt);
-                k.angular = w;
+                angular = w;
                 if (w != Vec3(0)) {
                     Quat spin(0, w.x, w.y, w.z);
                     Quat q = k.rotation;
@@ -320,7 +359,8 @@ bool SwarmSolver::Raycast(Vec3 origin, Vec3 dir, float maxDistance, std::uint32_
 std::size_t SwarmSolver::memoryBytes() const {
     return position.capacity() * sizeof(Vec3) * 3 + radius.capacity() * sizeof(float) + motion.capacity() * sizeof(Motion) +
            link.capacity() * sizeof(Link) + (_touchPrev.capacity() + _touchCur.capacity()) * sizeof(int) +
-           _entered.capacity() * sizeof(SwarmEntry) + _contacts.capacity() * sizeof(SwarmContact);
+           _turns.capacity() * sizeof(Turn) + _entered.capacity() * sizeof(SwarmEntry) +
+           _contacts.capacity() * sizeof(SwarmContact) + _near.capacity() * sizeof(Near) + _ahead.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace engine

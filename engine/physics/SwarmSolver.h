@@ -44,31 +44,44 @@ public:
     // Contacts are kept up to this gap, so a body closing in is slowed to meet the surface, not cross it.
     static constexpr float kMargin = 0.02f;
 
+    // Motion::turn of a body that cannot turn.
+    static constexpr std::uint32_t kNoTurn = 0xFFFFFFFFu;
+
     // What every step reads of a body, side by side.
     struct Motion {
-        Vec3 linear{1};  // 0 on frozen axes
         float drag = 0;
         float friction = 0.5f;
         float bounciness = 0;
         std::uint32_t touchStart = 0;  // the last step's touches, in the touch pool
+        std::uint32_t turn = kNoTurn;  // its Turn, for a body with kTurns
         std::uint16_t touchCount = 0;
         std::uint8_t flags = 0;        // kShaped: it has a collider
         std::uint8_t layer = 0;
         std::uint8_t ignoreCount = 0;  // ignored colliders held in Link::ignore; 3: more, ask the world's set
+        std::uint8_t axes = 7;         // the axes it may move along (bits x, y, z); frozen ones are clear
+
+        /// 1 on the axes it may move along, 0 on frozen ones (one look-up in a table of eight).
+        Vec3 linear() const;
     };
-    // What the step reads only for an entry, an ignore or a turn, and what the world's sync reads.
+    // What the step reads only for an entry, an ignore or a turn, and what the world's sync reads. The
+    // collider is the body's own (Rigidbody::_collider), read through the body on the rare paths that need it.
     struct Link {
         Rigidbody* body = nullptr;
         Object* object = nullptr;
-        Collider* collider = nullptr;  // null: the body touches nothing
-        int colliderId = 0;
         int ignore[2] = {0, 0};
-        long drivenFrame = -2;  // last frame a tween placed it
-        Vec3 angular{0};
+        Vec3 angular{0};  // kept for every body: code may set and read it while rotation is frozen
+        std::int32_t drivenFrame = -2;  // low 32 bits of the last frame a tween placed it (see FrameTag)
+    };
+    // What only a body that can turn needs, one entry per such body (Motion::turn), so a projectile pays
+    // nothing for it.
+    struct Turn {
+        int slot = -1;
         Vec3 angularFactor{0};
         float angularDrag = 0;
         Quat rotation{1, 0, 0, 0};
     };
+    /// The frame as Link::drivenFrame holds it: frames 2^32 apart share a tag, far beyond any play.
+    static std::int32_t FrameTag(long frame) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(frame)); }
 
     /// Per body, one entry in each array; a body's slot is its index (Rigidbody::_swarm).
     std::vector<Vec3> position;  // the body's origin
@@ -90,6 +103,16 @@ public:
     /// Counts these colliders as touched at the last step (a body arriving from Bullet keeps its touches).
     void SetTouches(int slot, const std::vector<int>& ids);
     void ForgetTouches(int slot) { motion[static_cast<std::size_t>(slot)].touchCount = 0; }
+
+    /// Lets a body turn (sets kTurns): one not turning yet gets a Turn holding `rotation`; one already
+    /// turning keeps its own. O(1).
+    Turn& StartTurning(int slot, Quat rotation);
+    /// Freezes a body's rotation (clears kTurns) and gives its Turn back (the last one takes its place). O(1).
+    void StopTurning(int slot);
+    /// The Turn of a body with kTurns.
+    Turn& turn(int slot) { return _turns[motion[static_cast<std::size_t>(slot)].turn]; }
+    const Turn& turn(int slot) const { return _turns[motion[static_cast<std::size_t>(slot)].turn]; }
+    const std::vector<Turn>& turns() const { return _turns; }
 
     bool Ignores(int slot, int colliderId, const PairKeySet& ignored) const;
     void AddIgnore(int slot, int colliderId);
@@ -129,7 +152,10 @@ private:
     };
     static float TimeOfImpact(const LevelGeometry& level, const LevelItem& it, Vec3 from, Vec3 move, float r);
 
-    std::vector<int> _touchPrev, _touchCur;  // collider ids; each body's range is in its Link
+    void DropTurn(std::size_t slot);
+
+    std::vector<Turn> _turns;                // of the bodies with kTurns, in no order
+    std::vector<int> _touchPrev, _touchCur;  // collider ids; each body's range is in its Motion
     std::vector<SwarmEntry> _entered;
     std::vector<SwarmContact> _contacts;
     std::vector<Near> _near;

@@ -211,6 +211,24 @@ TEST_P(PhysicsTest, AnIgnoredPairGetsNoEventWhileOtherPairsDo) {
     EXPECT_GT(ball.transform.position().z, 9.0f);
 }
 
+// More ignored colliders than a swarm body holds itself: the world's set answers for all of them.
+TEST_P(PhysicsTest, ABallIgnoringManyCollidersMeetsOnlyTheOthers) {
+    Object& ball = Ball("Ball", {0, 0, 0}, {0, 0, 5});
+    const char* ignored[] = {"I0", "I1", "I2"};
+    for (int i = 0; i < 3; ++i) {
+        Object& box = Box(ignored[i], {0, 0, 2.0f + static_cast<float>(i)}, {2, 2, 0.5f}, true);
+        Physics::IgnoreCollision(*box.GetComponent<Collider>(), *ball.GetComponent<Collider>());
+    }
+    Object& wall = Box("Wall", {0, 0, 5}, {2, 2, 0.5f}, false);
+    Physics::IgnoreCollision(*wall.GetComponent<Collider>(), *ball.GetComponent<Collider>());
+    Box("Met", {0, 0, 7}, {2, 2, 0.5f}, true);
+    eng.Frames(120);
+    for (const char* name : ignored) EXPECT_EQ(Count(std::string("trigger:") + name + "<-Ball"), 0) << name;
+    EXPECT_EQ(Count("collision:Wall<-Ball"), 0);
+    EXPECT_EQ(Count("trigger:Met<-Ball"), 1);
+    EXPECT_GT(ball.transform.position().z, 8.0f) << "through the ignored wall";
+}
+
 TEST_P(PhysicsTest, EventsOfADisabledColliderQueuedInTheSameStepAreDropped) {
     // Two triggers the ball enters in the same step; the first (created first) switches the ball's collider off.
     Object& kill = Box("Kill", {0, 0, 0}, {2, 2, 2}, true);

@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SwarmSolver.h"
 #include "tests/support/TestEngine.h"
 
 using namespace engine;
@@ -216,4 +217,79 @@ TEST(SwarmPath, BodiesMoveBetweenTheSolversKeepingMotionAndTouches) {
     w.eng.Frames(2);
     EXPECT_EQ(ball.GetComponent<Hits>()->triggers, 1) << "inside the zone all along: no new entry";
     EXPECT_NEAR(ball.transform.position().z, 7 * 0.02f, 1e-3f) << "it flew on at its speed through every move";
+}
+
+// A swarm body whose collider goes stays on the swarm's path, touching nothing; freed to turn, it spins
+// there. Only such bodies keep a rotation of their own, so bodies leaving (the last one takes the freed
+// slot) and a body that stops and starts turning again must leave every spin as in an undisturbed world.
+TEST(SwarmPath, TurningBodiesKeepTheirSpinWhileOthersLeave) {
+    const Vec3 spin(0.7f, -1.3f, 2.1f);
+    struct Spun {
+        Quat rotation;
+        Vec3 angular;
+    };
+    // Eight balls, on the swarm's path without their colliders; odd ones turn, each at its own rate. The
+    // last two come after the first two go, when `disturbed`, which also stops ball 3 turning and starts it
+    // again. What the balls from 2 on end with.
+    auto run = [&](bool disturbed) {
+        World w(true);
+        std::vector<Object*> balls;
+        // Every turning body has one Turn, and each Turn names the slot of the body holding it.
+        auto checkTurns = [&] {
+            const SwarmSolver& swarm = w.eng->physics().swarm();
+            size_t turning = 0;
+            for (size_t s = 0; s < swarm.size(); ++s)
+                if (swarm.motion[s].flags & SwarmSolver::kTurns) ++turning;
+            EXPECT_EQ(swarm.turns().size(), turning);
+            for (size_t t = 0; t < swarm.turns().size(); ++t) {
+                auto s = static_cast<size_t>(swarm.turns()[t].slot);
+                ASSERT_LT(s, swarm.size());
+                EXPECT_EQ(swarm.motion[s].turn, t);
+            }
+        };
+        auto add = [&] {
+            const int i = static_cast<int>(balls.size());
+            Object& b = w.Ball({static_cast<float>(i) * 2, 10, 0}, {0, 0, 0}, false);
+            balls.push_back(&b);
+            w.eng.Frames(1);
+            b.GetComponent<SphereCollider>()->SetEnabled(false);
+            auto* rb = b.GetComponent<Rigidbody>();
+            if (i % 2) rb->SetConstraints(ConstraintsNone);
+            rb->SetAngularVelocity(spin * static_cast<float>(i + 1));
+            EXPECT_TRUE(w.OnSwarm(b)) << i;
+        };
+        for (int i = 0; i < 6; ++i) add();
+        w.eng.Frames(3);
+        if (disturbed) {
+            balls[0]->Destroy();  // frozen, in the first slot: the last body moves there
+            balls[1]->Destroy();  // turning: the last turning body moves into its place among them
+            auto* stopper = balls[3]->GetComponent<Rigidbody>();
+            stopper->SetConstraints(FreezeRotation);
+            stopper->SetConstraints(ConstraintsNone);
+        }
+        w.eng.Frames(1);
+        checkTurns();
+        for (int i = 0; i < 2; ++i) add();  // newcomers take the room the leavers gave back
+        w.eng.Frames(4);
+        checkTurns();
+        std::vector<Spun> out;
+        for (size_t i = 2; i < balls.size(); ++i) {
+            EXPECT_TRUE(w.OnSwarm(*balls[i])) << i;
+            out.push_back({balls[i]->transform.rotation(), balls[i]->GetComponent<Rigidbody>()->angularVelocity()});
+        }
+        return out;
+    };
+    const std::vector<Spun> still = run(false), moved = run(true);
+    ASSERT_EQ(still.size(), moved.size());
+    for (size_t j = 0; j < still.size(); ++j) {
+        const size_t i = j + 2;
+        if (i % 2) {
+            EXPECT_LT(std::abs(still[j].rotation.w), 0.99f) << i << " turned";
+        } else {
+            EXPECT_FLOAT_EQ(still[j].rotation.w, 1.0f) << i << " cannot turn";
+            EXPECT_EQ(moved[j].angular, spin * static_cast<float>(i + 1)) << i << ": frozen, its angular velocity is kept as set";
+        }
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(still[j].rotation[k], moved[j].rotation[k], 1e-5f) << i;
+        EXPECT_NEAR(glm::length(still[j].angular - moved[j].angular), 0.0f, 1e-5f) << i;
+    }
 }
