@@ -207,8 +207,8 @@ void CollectParticles(Engine& engine, Vec3 right, Vec3 up, DrawList& out) {
     const Scene& running = engine.scene();
     for (ParticleSystem* ps : engine.particles().live()) {
         if (&ps->scene() != &running) continue;
-        bool local = ps->simulationSpace == SimulationSpace::Local;
-        bool confetti = ps->look == ParticleLook::Confetti;
+        bool local = ps->settings().simulationSpace == SimulationSpace::Local;
+        bool confetti = ps->settings().look == ParticleLook::Confetti;
         const Mat4& toWorld = ps->transform().localToWorldMatrix();
         for (const Particle& p : ps->particles()) {
             Vec3 c = local ? Vec3(toWorld * Vec4(p.position, 1)) : p.position;
