@@ -156,10 +156,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (ra && ra->_swarm >= 0) _swarm->AddIgnore(ra->_swarm, b.GetInstanceID());
     if (rb && rb->_swarm >= 0) _swarm->AddIgnore(rb->_swarm, a.GetInstanceID());
     // Drop the pair from the broadphase now so contact response stops at once, not at the next overlap test.
-    if (a._collisionObject && b._collisionObject && a._collisionObject->getBroadphaseHandle() &&
-        b._collisionObject->getBroadphaseHandle())
-        _world->getPairCache()->removeOverlappingPair(a._collisionObject->getBroadphaseHandle(),
-                                                      b._collisionObject->getBroadphaseHandle(), _dispatcher.get());
+    btCollisionObject* oa = a.collisionObject();
+    btCollisionObject* ob = b.collisionObject();
+    if (oa && ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle())
+        _world->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), _dispatcher.get());
 }
 
 bool PhysicsWorld::IsIgnoring(const Collider& a, const Collider& b) const { return _ignored.Contains(PairKey(a, b)); }
@@ -185,22 +185,24 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::SharedSphere(float radius, float
 }
 
 void PhysicsWorld::BuildShape(Collider& c) {
-    c._wrapper.reset();
+    if (!c._bullet) c._bullet = std::make_unique<Collider::BulletPart>();
+    Collider::BulletPart& b = *c._bullet;
+    b.wrapper.reset();
     if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c); sphere && c._center == Vec3(0)) {
         // Thousands of projectiles share one sphere: one shape read stays in the cache for all of them.
         c._appliedScale = c.transform().lossyScale();
         Vec3 s = glm::abs(c._appliedScale);
-        c._shape = SharedSphere(std::abs(sphere->radius()), std::max({s.x, s.y, s.z}));
+        b.shape = SharedSphere(std::abs(sphere->radius()), std::max({s.x, s.y, s.z}));
         return;
     }
-    c._shape = c.CreateShape();
+    b.shape = c.CreateShape();
     if (c._center != Vec3(0)) {
         auto compound = std::make_unique<btCompoundShape>(false, 1);
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c._center)), c._shape.get());
-        c._wrapper = std::move(compound);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c._center)), b.shape.get());
+        b.wrapper = std::move(compound);
     }
     c._appliedScale = c.transform().lossyScale();
-    btCollisionShape* outer = c._wrapper ? c._wrapper.get() : c._shape.get();
+    btCollisionShape* outer = b.outer();
     Vec3 s = c._appliedScale;
     if (outer->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         float m = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
@@ -210,10 +212,10 @@ void PhysicsWorld::BuildShape(Collider& c) {
 }
 
 void PhysicsWorld::ApplyFilter(Collider& c) {
-    btCollisionObject* o = c._collisionObject;
+    btCollisionObject* o = c.collisionObject();
     if (!o || !o->getBroadphaseHandle()) return;
     int layer = c.gameObject().layer();
-    c._appliedLayer = layer;
+    c._appliedLayer = static_cast<std::int8_t>(layer);
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     proxy->m_collisionFilterGroup = static_cast<int>(Layers::Bit(layer));
     proxy->m_collisionFilterMask = static_cast<int>(_layerMasks[static_cast<size_t>(layer)]);
@@ -222,7 +224,7 @@ void PhysicsWorld::ApplyFilter(Collider& c) {
 }
 
 void PhysicsWorld::ApplyFlags(Collider& c) {
-    btCollisionObject* o = c._collisionObject;
+    btCollisionObject* o = c._bullet->object;
     int flags = o->getCollisionFlags();
     if (c._isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -253,19 +255,20 @@ void PhysicsWorld::AddCollider(Collider& c) {
     }
     BuildShape(c);
     c._body = nullptr;
-    c._staticSlot = static_cast<int>(_statics.size());
+    Collider::BulletPart& b = *c._bullet;
+    b.staticSlot = static_cast<int>(_statics.size());
     _statics.push_back(&c);
-    c._static = std::make_unique<btCollisionObject>();
-    c._collisionObject = c._static.get();
-    c._static->setUserPointer(&c);
-    c._static->setUserIndex(c.GetInstanceID());
-    c._static->setCollisionShape(c._wrapper ? c._wrapper.get() : c._shape.get());
-    c._static->setWorldTransform(ToBt(c.transform().position(), c.transform().rotation()));
-    c._static->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    b.staticObject = std::make_unique<btCollisionObject>();
+    b.object = b.staticObject.get();
+    b.staticObject->setUserPointer(&c);
+    b.staticObject->setUserIndex(c.GetInstanceID());
+    b.staticObject->setCollisionShape(b.outer());
+    b.staticObject->setWorldTransform(ToBt(c.transform().position(), c.transform().rotation()));
+    b.staticObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     ApplyFlags(c);
     int layer = c.gameObject().layer();
-    c._appliedLayer = layer;
-    _world->addCollisionObject(c._static.get(), static_cast<int>(Layers::Bit(layer)),
+    c._appliedLayer = static_cast<std::int8_t>(layer);
+    _world->addCollisionObject(b.staticObject.get(), static_cast<int>(Layers::Bit(layer)),
                                static_cast<int>(_layerMasks[static_cast<size_t>(layer)]));
     _level->Sync(c);
     c.transform().ClearMovedSinceSync();
@@ -284,7 +287,6 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (Rigidbody* rb = c._body) {
         rb->_collider = nullptr;
         c._body = nullptr;
-        c._collisionObject = nullptr;
         if (rb->_swarm >= 0) {
             // The body goes on touching nothing; switched on again, what it is inside is a new entry.
             SwarmSolver::Link& k = _swarm->link[static_cast<size_t>(rb->_swarm)];
@@ -306,18 +308,14 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
                 _world->getPairCache()->cleanProxyFromPairs(proxy, _dispatcher.get());
             }
         }
-    } else if (c._static) {
-        _world->removeCollisionObject(c._static.get());
-        c._static.reset();
-        c._collisionObject = nullptr;
-        auto at = static_cast<size_t>(c._staticSlot);
+    } else if (c._bullet && c._bullet->staticObject) {
+        _world->removeCollisionObject(c._bullet->staticObject.get());
+        auto at = static_cast<size_t>(c._bullet->staticSlot);
         _statics[at] = _statics.back();
-        _statics[at]->_staticSlot = static_cast<int>(at);
+        _statics[at]->_bullet->staticSlot = static_cast<int>(at);
         _statics.pop_back();
-        c._staticSlot = -1;
     }
-    c._wrapper.reset();
-    c._shape.reset();
+    c._bullet.reset();
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
@@ -390,11 +388,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& rb) {
             _bodyStore->Release(body);
             rb._rb = nullptr;
             LeaveBulletList(rb);
-            if (c) {
-                c->_collisionObject = nullptr;
-                c->_wrapper.reset();
-                c->_shape.reset();
-            }
+            if (c) c->_bullet.reset();
         }
         JoinSwarm(rb, v, w);
         if (!touches.empty()) _swarm->SetTouches(rb._swarm, touches);
@@ -420,7 +414,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& rb) {
         rb._bulletSlot = static_cast<int>(_bullet.size());
         _bullet.push_back(&rb);
     }
-    if (c && !c->_shape) BuildShape(*c);
+    if (c && !(c->_bullet && c->_bullet->shape)) BuildShape(*c);
     AttachShapeToBody(rb);
 }
 
@@ -470,8 +464,8 @@ void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {
         k.colliderId = c->GetInstanceID();
         m.friction = c->_friction;
         m.bounciness = c->_bounciness;
-        c->_appliedLayer = layer;
-        c->_collisionObject = nullptr;
+        c->_appliedLayer = static_cast<std::int8_t>(layer);
+        if (c->_bullet) c->_bullet->object = nullptr;
         Transform& t = rb.transform();
         c->_appliedScale = t.lossyScale();
         Vec3 scale = glm::abs(c->_appliedScale);
@@ -485,18 +479,18 @@ void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
     btRigidBody* body = rb._rb;
     if (body->isInWorld()) _world->removeRigidBody(body);
     Collider* c = rb._collider;
-    btCollisionShape* shape = c ? (c->_wrapper ? c->_wrapper.get() : c->_shape.get()) : &Placeholder();
+    btCollisionShape* shape = c ? c->_bullet->outer() : &Placeholder();
     body->setCollisionShape(shape);
     body->setUserPointer(c);
     body->setUserIndex(c ? c->GetInstanceID() : -1);
     if (c) {
-        c->_collisionObject = body;
+        c->_bullet->object = body;
         ApplyFlags(*c);
     }
     RefreshBullet(rb);
     int layer = rb.gameObject().layer();
     if (c) {
-        c->_appliedLayer = layer;
+        c->_appliedLayer = static_cast<std::int8_t>(layer);
         _world->addRigidBody(body, static_cast<int>(Layers::Bit(layer)), static_cast<int>(_layerMasks[static_cast<size_t>(layer)]));
     } else {
         _world->addRigidBody(body, 0, 0);  // moves, touches nothing
@@ -626,14 +620,13 @@ void PhysicsWorld::SyncIn(long frame, float dt) {
             _level->Sync(*c);
         }
         if (!t.movedSinceSync()) continue;
+        btCollisionObject* o = c->_bullet->staticObject.get();
         if (ScaleChanged(t.lossyScale(), c->_appliedScale)) {
-            btCollisionShape* outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
             BuildShape(*c);
-            outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
-            c->_static->setCollisionShape(outer);
+            o->setCollisionShape(c->_bullet->outer());
         }
-        c->_static->setWorldTransform(ToBt(t.position(), t.rotation()));
-        _world->updateSingleAabb(c->_static.get());
+        o->setWorldTransform(ToBt(t.position(), t.rotation()));
+        _world->updateSingleAabb(o);
         _level->Sync(*c);
         t.ClearMovedSinceSync();
     }
@@ -665,7 +658,7 @@ void PhysicsWorld::SyncIn(long frame, float dt) {
         PrepareBody(*rb, frame, dt);
     }
     for (Rigidbody* rb : _relayered) {
-        if (Collider* c = rb->_collider) c->_appliedLayer = rb->gameObject().layer();
+        if (Collider* c = rb->_collider) c->_appliedLayer = static_cast<std::int8_t>(rb->gameObject().layer());
         RefreshBody(*rb);
         if (rb->_rb) PrepareBody(*rb, frame, dt);  // it went to Bullet, placed where the sync left it
     }
@@ -765,21 +758,22 @@ void PhysicsWorld::PrepareBody(Rigidbody& rb, long frame, float dt) {
 void PhysicsWorld::SweepAgainstTriggers(Rigidbody& rb, const Mat4& from, const Mat4& to) {
     Collider& c = *rb._collider;
     if (glm::length(Vec3(to[3]) - Vec3(from[3])) < 1e-6f) return;
-    if (!c._shape->isConvex()) return;
-    auto* convex = static_cast<btConvexShape*>(c._shape.get());
+    const Collider::BulletPart& b = *c._bullet;
+    if (!b.shape->isConvex()) return;
+    auto* convex = static_cast<btConvexShape*>(b.shape.get());
     btTransform f, t;
     f.setFromOpenGLMatrix(&from[0][0]);
     t.setFromOpenGLMatrix(&to[0][0]);
     btTransform offset(btQuaternion::getIdentity(), ToBt(c._center * c._appliedScale));
     // The inner shape carries no scale of its own when wrapped; sweep it as scaled.
     btVector3 savedScaling = convex->getLocalScaling();
-    if (c._wrapper) convex->setLocalScaling(c._wrapper->getLocalScaling());
+    if (b.wrapper) convex->setLocalScaling(b.wrapper->getLocalScaling());
     AllTriggersSweep cb;
     cb.self = rb._rb;
     cb.m_collisionFilterGroup = static_cast<int>(Layers::Bit(c.gameObject().layer()));
     cb.m_collisionFilterMask = static_cast<int>(_layerMasks[static_cast<size_t>(c.gameObject().layer())]);
     _world->convexSweepTest(convex, f * offset, t * offset, cb);
-    if (c._wrapper) convex->setLocalScaling(savedScaling);
+    if (b.wrapper) convex->setLocalScaling(savedScaling);
     for (const btCollisionObject* o : cb.hits) {
         Collider* other = ColliderOf(o);
         if (!other || !PairAllowed(c, *other)) continue;

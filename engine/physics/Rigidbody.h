@@ -30,7 +30,7 @@ enum RigidbodyConstraints : std::uint32_t {
     FreezeAll = FreezePosition | FreezeRotation,
 };
 
-enum class CollisionDetection { Discrete, Continuous };
+enum class CollisionDetection : std::uint8_t { Discrete, Continuous };
 
 /// The flag for a constraint's name in data ("FreezePositionY", "FreezeRotation", ...); 0 if unknown.
 std::uint32_t ConstraintFromName(const std::string& name);
@@ -111,24 +111,24 @@ private:
 
     void ApplyConstraints();
 
+    // Wide fields first and bytes last: no padding between them.
+    Collider* _collider = nullptr;
+    btRigidBody* _rb = nullptr;      // the world's (its body store), while Bullet steps it
+    PhysicsWorld* _world = nullptr;  // the world it is in
+    long _drivenFrame = -2;          // last frame whose step found it placed by a continuous move (a tween)
     float _mass = 1.0f;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
+    ConstraintSet _constraintsField;  // as authored
+    std::uint32_t _constraints = 0;
+    int _swarm = -1;  // its slot in the world's swarm solver, while that steps it
+    Vec3 _drivenVelocity{0};
+    int _slot = -1;        // index in the world's body list
+    int _bulletSlot = -1;  // index in the world's list of Bullet's bodies
     bool _useGravity = true;
     bool _isKinematic = false;
     CollisionDetection _collisionDetection = CollisionDetection::Discrete;
-    ConstraintSet _constraintsField;  // as authored
-    std::uint32_t _constraints = 0;
-
-    Collider* _collider = nullptr;
-    btRigidBody* _rb = nullptr;  // the world's (its body store), while Bullet steps it
-    int _swarm = -1;             // its slot in the world's swarm solver, while that steps it
-    PhysicsWorld* _world = nullptr;  // the world it is in
     bool _inWorld = false;
-    long _drivenFrame = -2;  // last frame whose step found it placed by a continuous move (a tween)
-    Vec3 _drivenVelocity{0};
-    int _slot = -1;          // index in the world's body list
-    int _bulletSlot = -1;    // index in the world's list of Bullet's bodies
 };
 
 }  // namespace engine

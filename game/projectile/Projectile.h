@@ -78,11 +78,14 @@ public:
     AnimationController* _animController = nullptr;
     engine::Rigidbody* _rb = nullptr;
     engine::Collider* _cd = nullptr;
-    bool _isInsidePipe = false;
     engine::ParticleSystem* _destroyParitcle = nullptr;
 
 private:
     /// Kept by FollowPath for its completion.
     engine::Vec3 _outDir{0, 0, 1};
     bool _killed = false;
+
+public:
+    // Beside _killed, where the padding after the pointers and the direction would be.
+    bool _isInsidePipe = false;
 };
