@@ -133,13 +133,13 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
                 receiversTaken = true;
             }
             RaycastHit hit;
-            cast.hit = out.receivers.CastDown(down.origin, kShadowReach, hit);
+            r->_shadowHit = out.receivers.CastDown(down.origin, kShadowReach, hit);
             cast.from = down.origin;
             cast.point = hit.point;
             cast.normal = hit.normal;
             cast.frame = static_cast<std::int32_t>(frameNow);
         }
-        if (!cast.hit) continue;
+        if (!r->_shadowHit) continue;
         const Vec3 slide = down.origin - cast.from;  // zero after a fresh ray
         Vec3 point = cast.point + Vec3(slide.x, 0, slide.z);
         if (cast.normal.y > 0.1f) point.y -= (cast.normal.x * slide.x + cast.normal.z * slide.z) / cast.normal.y;
