@@ -211,6 +211,22 @@ TEST_P(PhysicsTest, AnIgnoredPairGetsNoEventWhileOtherPairsDo) {
     EXPECT_GT(ball.transform.position().z, 9.0f);
 }
 
+TEST_P(PhysicsTest, ABodyIgnoresEveryColliderItWasToldToAndTheIgnoresGoWithIt) {
+    // More ignores than a collider's list has room for at first: each must hold, as the list grows.
+    Object& ball = Ball("Ball", {0, 0, 0}, {0, 0, 5});
+    std::vector<Collider*> ignored;
+    for (int i = 0; i < 5; ++i) {
+        Object& gate = Box("Gate" + std::to_string(i), {0, 0, 2.0f + 1.5f * static_cast<float>(i)}, {2, 2, 0.5f}, true);
+        ignored.push_back(gate.GetComponent<Collider>());
+        Physics::IgnoreCollision(*ignored.back(), *ball.GetComponent<Collider>());
+    }
+    Box("Open", {0, 0, 10.5f}, {2, 2, 0.5f}, true);
+    eng.Frames(150);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Count("trigger:Gate" + std::to_string(i) + "<-Ball"), 0) << i;
+    EXPECT_EQ(Count("trigger:Open<-Ball"), 1);
+    for (Collider* c : ignored) EXPECT_TRUE(eng->physics().IsIgnoring(*c, *ball.GetComponent<Collider>()));
+}
+
 TEST_P(PhysicsTest, EventsOfADisabledColliderQueuedInTheSameStepAreDropped) {
     // Two triggers the ball enters in the same step; the first (created first) switches the ball's collider off.
     Object& kill = Box("Kill", {0, 0, 0}, {2, 2, 2}, true);
