@@ -45,35 +45,10 @@ void FieldTraits<ParticleBurst>::Apply(ParticleBurst& dst, const FieldValue& v, 
     dst.count = std::get<int>(parts[1].v);
 }
 
-ParticleSystem::ParticleSystem(const ParticleSystem& prototype) : Component(prototype), _settings(prototype._settings) {
-    if (_settings) _settings->refs.fetch_add(1, std::memory_order_relaxed);
-}
+ParticleSystem::ParticleSystem(const ParticleSystem& prototype) : Component(prototype), _settings(prototype._settings) {}
 
 ParticleSystem::~ParticleSystem() {
     if (_run && _run->registry) _run->registry->Remove(this);
-    ReleaseSettings();
-}
-
-const ParticleSettings& ParticleSystem::Defaults() {
-    static const ParticleSettings defaults;
-    return defaults;
-}
-
-void ParticleSystem::ReleaseSettings() {
-    if (_settings && _settings->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete _settings;
-    _settings = nullptr;
-}
-
-ParticleSettings& ParticleSystem::EditSettings() {
-    if (!_settings) {
-        _settings = new SharedSettings{};
-    } else if (_settings->refs.load(std::memory_order_acquire) > 1) {
-        auto* own = new SharedSettings{};
-        own->values = _settings->values;
-        ReleaseSettings();
-        _settings = own;
-    }
-    return _settings->values;
 }
 
 const std::vector<Particle>& ParticleSystem::particles() const {

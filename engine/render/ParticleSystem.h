@@ -3,7 +3,6 @@
 // whether an effect plays and how many particles live. Only effects that play or still have particles
 // are simulated (ParticleSystems keeps that list), so the thousands of idle destroy effects that ride on
 // projectiles cost nothing per frame.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -13,6 +12,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/SharedList.h"
+#include "engine/core/SharedRecord.h"
 #include "engine/render/ParticleSystems.h"
 
 namespace engine {
@@ -114,13 +114,13 @@ public:
     ~ParticleSystem() override;
 
     /// The effect's settings (shared with the other copies of its template). Costs a pointer read.
-    const ParticleSettings& settings() const { return _settings ? _settings->values : Defaults(); }
+    const ParticleSettings& settings() const { return *_settings; }
     /// The settings to change, this effect's alone: the first edit of shared settings copies them (one
     /// allocation), and the copies they were shared with keep theirs. The reference is good until the
     /// next call.
-    ParticleSettings& EditSettings();
+    ParticleSettings& EditSettings() { return _settings.Edit(); }
     /// Whether another effect holds these very settings (not merely equal ones).
-    bool SharesSettingsWith(const ParticleSystem& other) const { return _settings && _settings == other._settings; }
+    bool SharesSettingsWith(const ParticleSystem& other) const { return _settings.SharesWith(other._settings); }
 
     /// Starts a cycle. While a cycle is emitting it does nothing; after one has ended (or been stopped)
     /// it starts a new one, keeping the particles still alive. Ignored on an inactive object. The first
@@ -187,17 +187,11 @@ private:
     void EmitOver(float from, float to);
     float Pick(FloatRange r);
     void Register();
-    void ReleaseSettings();
-    static const ParticleSettings& Defaults();
     template <auto Member>
     static auto& Edit(ParticleSystem& p) {
         return p.EditSettings().*Member;
     }
 
-    struct SharedSettings {
-        std::atomic<std::uint32_t> refs{1};
-        ParticleSettings values;
-    };
     // The minimal standard generator in 32 bits (std::minstd_rand's sequence, in half its room).
     using Random = std::linear_congruential_engine<std::uint32_t, 48271, 0, 2147483647>;
     /// What only a played effect needs; made at its first Play, so an effect that never plays (a
@@ -213,7 +207,7 @@ private:
         bool emitting = false;
     };
 
-    SharedSettings* _settings = nullptr;  // null: the defaults
+    SharedRecord<ParticleSettings> _settings;
     std::unique_ptr<Run> _run;
 };
 
