@@ -356,7 +356,7 @@ bool PhysicsWorld::SwarmEligible(const Rigidbody& rb) const {
     if (rb._isKinematic) return false;
     const Collider* c = rb._collider;
     if (!c) return rb._swarm >= 0;  // touching nothing, it stays where it is
-    if ((rb._constraints & FreezeRotation) != FreezeRotation) return false;
+    if ((rb._constraints.flags & FreezeRotation) != FreezeRotation) return false;
     if (!dynamic_cast<const SphereCollider*>(c)) return false;
     int layer = rb.gameObject().layer();
     std::uint32_t mask = _layerMasks[static_cast<size_t>(layer)];
@@ -434,7 +434,8 @@ void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
     _swarm->velocity[s] = velocity;
     _swarm->link[s].angular = angular;
     _swarm->link[s].rotation = rb.transform().rotation();
-    _swarm->link[s].drivenFrame = rb._drivenFrame;
+    // Only the frame last stepped can still match a step's frame (a body keeps its low 32 bits).
+    _swarm->link[s].drivenFrame = rb.DrivenIn(_frame) ? _frame : -2;
     RefreshSwarm(rb);
     if (Collider* c = rb._collider)
         for (int other : c->_ignoring)
@@ -445,7 +446,7 @@ void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {
     auto s = static_cast<size_t>(rb._swarm);
     SwarmSolver::Motion& m = _swarm->motion[s];
     SwarmSolver::Link& k = _swarm->link[s];
-    std::uint32_t f = rb._constraints;
+    std::uint32_t f = rb._constraints.flags;
     m.linear = Vec3(f & FreezePositionX ? 0 : 1, f & FreezePositionY ? 0 : 1, f & FreezePositionZ ? 0 : 1);
     k.angularFactor = Vec3(f & FreezeRotationX ? 0 : 1, f & FreezeRotationY ? 0 : 1, f & FreezeRotationZ ? 0 : 1);
     m.drag = rb._drag;
@@ -546,7 +547,7 @@ void PhysicsWorld::RefreshBullet(Rigidbody& rb) {
     }
     // Drag is applied by the world each step (see Step), so Bullet's own damping stays off.
     body->setDamping(0, 0);
-    std::uint32_t k = rb._constraints;
+    std::uint32_t k = rb._constraints.flags;
     body->setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
     body->setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
     TuneBody(*body);
@@ -687,7 +688,7 @@ void PhysicsWorld::SyncSwarmIn(int slot, long frame) {
             offset = q * (c->_center * glm::abs(c->_appliedScale));
         }
         if (t.sweepOnSync()) {
-            rb._drivenFrame = frame;
+            rb._drivenFrame = Rigidbody::FrameBits(frame);
             k.drivenFrame = frame;
             if (c) SweepSwarm(rb, _swarm->position[s] + _swarm->offset[s], p + offset);
         }
@@ -722,7 +723,7 @@ void PhysicsWorld::SyncBodyIn(Rigidbody& rb, long frame) {
     btRigidBody* body = rb._rb;
     btTransform target = ToBt(t.position(), t.rotation());
     if (t.sweepOnSync()) {
-        rb._drivenFrame = frame;
+        rb._drivenFrame = Rigidbody::FrameBits(frame);
         if (rb._collider) {
             Mat4 from, to;
             body->getWorldTransform().getOpenGLMatrix(&from[0][0]);
@@ -743,8 +744,8 @@ void PhysicsWorld::SyncBodyIn(Rigidbody& rb, long frame) {
 
 void PhysicsWorld::PrepareBody(Rigidbody& rb, long frame, float dt) {
     btRigidBody* body = rb._rb;
-    if (rb._drivenFrame == frame) rb._drivenVelocity = FromBt(body->getLinearVelocity());
-    if (rb._constraints) {
+    if (rb.DrivenIn(frame)) rb._drivenVelocity = FromBt(body->getLinearVelocity());
+    if (rb._constraints.flags) {
         // Frozen axes hold still whatever velocity code gave them.
         body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
         body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
@@ -807,7 +808,7 @@ void PhysicsWorld::SyncOut(long frame) {
         btRigidBody* body = rb->_rb;
         if (rb->_isKinematic || !body->isActive()) continue;
         Transform& t = rb->transform();
-        if (rb->_drivenFrame == frame) {
+        if (rb->DrivenIn(frame)) {
             // Placed by a tween: physics neither moves it nor lets gravity build up velocity.
             body->setWorldTransform(ToBt(t.position(), t.rotation()));
             body->setInterpolationWorldTransform(body->getWorldTransform());
@@ -816,7 +817,7 @@ void PhysicsWorld::SyncOut(long frame) {
         }
         const btTransform& w = body->getWorldTransform();
         // A body that cannot turn keeps the rotation it was given, so only its position comes back.
-        if ((rb->_constraints & FreezeRotation) == FreezeRotation) t.SetPosition(FromBt(w.getOrigin()));
+        if ((rb->_constraints.flags & FreezeRotation) == FreezeRotation) t.SetPosition(FromBt(w.getOrigin()));
         else t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
         t.ClearMovedSinceSync();
     }

@@ -83,6 +83,8 @@ struct MeshRenderer::Pose {
     Vec3 size{1}, center{0}, rotation{0};  // what matrix was made from
 };
 
+MeshRenderer::PoseCache::~PoseCache() { delete pose; }
+
 namespace {
 std::vector<MeshRenderer*>& Registry() {
     static std::vector<MeshRenderer*> list;
@@ -111,10 +113,13 @@ Mat4 MeshRenderer::ModelMatrix() const {
     if (size == Vec3(1) && center == Vec3(0) && rotation == Vec3(0)) return world;
     if (rotation == Vec3(0)) return world * glm::scale(glm::translate(Mat4(1), center), size);
     // A turn costs sines and cosines and rarely changes: built again only when a field did.
-    if (!_pose || size != _pose->size || center != _pose->center || rotation != _pose->rotation)
-        _pose = std::make_shared<const Pose>(
-            Pose{glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size), size, center, rotation});
-    return world * _pose->matrix;
+    const Pose* pose = _pose.pose;
+    if (!pose || size != pose->size || center != pose->center || rotation != pose->rotation) {
+        delete pose;
+        pose = _pose.pose =
+            new Pose{glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size), size, center, rotation};
+    }
+    return world * pose->matrix;
 }
 
 const MeshData* MeshRenderer::Resolve() {

@@ -80,7 +80,15 @@ private:
     // ModelMatrix's pose from size, center and rotation, kept only for a turned shape (an unturned
     // one's is a few products), so a swarm's renderers hold none.
     struct Pose;
-    mutable std::shared_ptr<const Pose> _pose;
+    /// Its own renderer's alone, and not copied with the renderer: a copy makes its own when it needs one.
+    struct PoseCache {
+        const Pose* pose = nullptr;  // owned
+        PoseCache() = default;
+        PoseCache(const PoseCache&) {}
+        PoseCache& operator=(const PoseCache&) = delete;
+        ~PoseCache();
+    };
+    mutable PoseCache _pose;
 
 public:
     Color color;
