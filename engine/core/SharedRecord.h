@@ -8,34 +8,32 @@
 
 namespace engine {
 
-/// Costs one pointer in its owner; a read costs a pointer's load and a test, a copy one count. Edit()
-/// is the one way to change the values and un-shares first: the first edit of a shared record copies
-/// it (one allocation), and the records it was shared with keep theirs. Until its first edit a record
-/// holds T's defaults without any allocation. Copies may be made and dropped on any thread; one record
-/// is edited on one thread at a time, as a plain member would be.
+/// Costs one pointer in its owner; a read costs a pointer's load, a copy one count. Edit() is the one
+/// way to change the values and un-shares first: the first edit of a shared record copies it (one
+/// allocation), and the records it was shared with keep theirs. Until its first edit a record reads
+/// one block of T's defaults that every such record shares, uncounted. Copies may be made and dropped
+/// on any thread; one record is edited on one thread at a time, as a plain member would be.
 template <class T>
 class SharedRecord {
 public:
-    SharedRecord() = default;
+    SharedRecord() : _block(Defaults()) {}
     SharedRecord(const SharedRecord& other) : _block(other._block) {
-        if (_block) _block->refs.fetch_add(1, std::memory_order_relaxed);
+        if (_block != Defaults()) _block->refs.fetch_add(1, std::memory_order_relaxed);
     }
-    SharedRecord(SharedRecord&& other) noexcept : _block(std::exchange(other._block, nullptr)) {}
+    SharedRecord(SharedRecord&& other) noexcept : _block(std::exchange(other._block, Defaults())) {}
     SharedRecord& operator=(SharedRecord other) noexcept {
         std::swap(_block, other._block);
         return *this;
     }
     ~SharedRecord() { Release(); }
 
-    const T& operator*() const { return _block ? _block->value : Defaults(); }
+    const T& operator*() const { return _block->value; }
     const T* operator->() const { return &**this; }
 
     /// The values to change, this record's alone. The reference is good until this record is
     /// assigned or copied from again.
     T& Edit() {
-        if (!_block) {
-            _block = new Block{};
-        } else if (_block->refs.load(std::memory_order_acquire) > 1) {
+        if (_block == Defaults() || _block->refs.load(std::memory_order_acquire) > 1) {
             Block* own = new Block{};
             own->value = _block->value;
             Release();
@@ -44,22 +42,22 @@ public:
         return _block->value;
     }
     /// Whether another record holds these very values (not merely equal ones).
-    bool SharesWith(const SharedRecord& other) const { return _block && _block == other._block; }
+    bool SharesWith(const SharedRecord& other) const { return _block != Defaults() && _block == other._block; }
 
 private:
     struct Block {
         std::atomic<std::uint32_t> refs{1};
         T value;
     };
-    static const T& Defaults() {
-        static const T defaults;
-        return defaults;
+    static Block* Defaults() {
+        static Block defaults;  // never edited, never freed
+        return &defaults;
     }
     void Release() {
-        if (_block && _block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete _block;
-        _block = nullptr;
+        if (_block != Defaults() && _block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete _block;
+        _block = Defaults();
     }
-    Block* _block = nullptr;  // null: T's defaults
+    Block* _block;  // Defaults() until the first edit
 };
 
 }  // namespace engine
