@@ -88,22 +88,24 @@ void ClipMotion::OnCreate() {
     _restScale = transform().localScale();
     _hopPhase = std::fmod(static_cast<float>(GetInstanceID() % 97) * 0.137f, 2.0f);
     // Small from the first frame drawn, even one drawn before this object's first update.
-    if (popTime > 0) Pose(popFrom);
+    if (settings().popTime > 0) Pose(settings().popFrom);
 }
 
 void ClipMotion::OnFrame() {
     static const ClipMove rest;
+    const ClipMotionSettings& s = settings();
+    const SharedList<ClipMove>& clips = s.clips;
     int state = _animator ? _animator->currentStateIndex() : -1;
     if (state != _state) {
-        _state = state;
+        _state = static_cast<std::int16_t>(state);
         _move = -1;
         if (_animator)
             for (size_t i = 0; i < clips.size(); ++i)
-                if (clips[i].clip == _animator->currentClip()) _move = static_cast<int>(i);
+                if (clips[i].clip == _animator->currentClip()) _move = static_cast<std::int16_t>(i);
     }
     const ClipMove* move = _move >= 0 && static_cast<size_t>(_move) < clips.size() ? &clips[static_cast<size_t>(_move)] : &rest;
     float dt = Engine::Get().time().deltaTime;
-    float blend = blendTime > 0 ? std::min(dt / blendTime, 1.0f) : 1.0f;
+    float blend = s.blendTime > 0 ? std::min(dt / s.blendTime, 1.0f) : 1.0f;
     // What blends is the clip's settings (heights, angles, rates), not the motion they make: a hop is
     // as high as its clip says however fast it is.
     _bob += (move->bob - _bob) * blend;
@@ -121,10 +123,10 @@ void ClipMotion::OnFrame() {
         _spinAngle += (target - _spinAngle) * blend;
     }
     float pop = 1;
-    if (_age < popTime) {
+    if (_age < s.popTime) {
         _age += dt;
-        float f = std::min(_age / popTime, 1.0f);
-        pop = popFrom + (1 - popFrom) * Evaluate(Ease::OutBack, f);
+        float f = std::min(_age / s.popTime, 1.0f);
+        pop = s.popFrom + (1 - s.popFrom) * Evaluate(Ease::OutBack, f);
     }
     Pose(pop);
 }

@@ -12,6 +12,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/SharedList.h"
+#include "engine/core/SharedRecord.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -46,10 +47,9 @@ struct FieldTraits<ClipMove> {
     static void Apply(ClipMove& dst, const FieldValue& v, const ApplyContext&);
 };
 
-class ClipMotion : public Component {
-public:
-    /// Every copy of a template shares its clips: change them through clips.Edit(), which gives this
-    /// motion its own first.
+/// A clip motion's settings, as its data says: one record shared by the copies of a template until a
+/// copy is edited (ClipMotion::EditSettings).
+struct ClipMotionSettings {
     SharedList<ClipMove> clips;
     /// Seconds it takes to blend from one clip's pose to the next.
     float blendTime = 0.12f;
@@ -57,6 +57,14 @@ public:
     /// rest size over popTime seconds. A popTime of 0 shows it at full size at once.
     float popTime = 0;
     float popFrom = 1;
+};
+
+class ClipMotion : public Component {
+public:
+    /// The settings, shared with the other copies of its template: a pointer read.
+    const ClipMotionSettings& settings() const { return *_settings; }
+    /// The settings to change, this motion's alone: the first edit of shared settings copies them.
+    ClipMotionSettings& EditSettings() { return _settings.Edit(); }
 
     /// The animator on this object or the nearest one above it; null when there is none.
     Animator* animator() const { return _animator; }
@@ -66,20 +74,27 @@ public:
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
-        t.Field("clips", &ClipMotion::clips)
-            .Field("blendTime", &ClipMotion::blendTime)
-            .Field("popTime", &ClipMotion::popTime)
+        using S = ClipMotionSettings;
+        t.Field("clips", &Edit<&S::clips>)
+            .Field("blendTime", &Edit<&S::blendTime>)
+            .Field("popTime", &Edit<&S::popTime>)
             .Check(checks::NotNegative)
-            .Field("popFrom", &ClipMotion::popFrom)
+            .Field("popFrom", &Edit<&S::popFrom>)
             .Check(checks::Positive);
     }
 
 private:
-    float _age = 0;  // seconds since creation, for the pop
+    template <auto Member>
+    static auto& Edit(ClipMotion& m) {
+        return m.EditSettings().*Member;
+    }
+
+    SharedRecord<ClipMotionSettings> _settings;
     Animator* _animator = nullptr;
+    float _age = 0;  // seconds since creation, for the pop
     // The clip entry for the animator's state (-1 none), looked up again only when the state changes.
-    int _state = -2;
-    int _move = -1;
+    std::int16_t _state = -2;
+    std::int16_t _move = -1;
     Vec3 _restPosition{0};
     Quat _restRotation{1, 0, 0, 0};
     Vec3 _restScale{1};

@@ -140,10 +140,42 @@ public:
         return *this;
     }
 
+    /// A field kept outside the type's own members, in a settings record that its copies share: `edit`
+    /// gives the value to write, un-sharing the record first (so a load or an override of one copy
+    /// changes that copy alone). Reads and checks as a member field of type M does.
+    template <class M, class C>
+    TypeBuilder& Field(const char* name, M& (*edit)(C&)) {
+        static_assert(std::is_base_of_v<C, Self>);
+        FieldInfo f;
+        f.name = name;
+        f.expected = FieldTraits<M>::Expected();
+        if constexpr (requires { FieldTraits<M>::kReference; }) f.reference = FieldTraits<M>::kReference;
+        f.decode = [](const nlohmann::json& j, DecodeContext& ctx) { return FieldTraits<M>::Decode(j, ctx); };
+        f.apply = [edit](void* self, const FieldValue& v, const ApplyContext& ctx) {
+            Self* s = static_cast<Self*>(static_cast<Root*>(self));
+            FieldTraits<M>::Apply(edit(*s), v, ctx);
+        };
+        Replace(std::move(f));
+        return *this;
+    }
+
     /// An enum field read from one of the given names.
     template <class E, class C>
     TypeBuilder& Enum(const char* name, E C::*member, std::vector<std::pair<std::string, E>> names) {
-        static_assert(std::is_enum_v<E> && std::is_base_of_v<C, Self>);
+        static_assert(std::is_base_of_v<C, Self>);
+        return Enum(name, std::move(names), [member](Self& s) -> E& { return s.*member; });
+    }
+    /// An enum field kept in a shared settings record, as the Field above.
+    template <class E, class C>
+    TypeBuilder& Enum(const char* name, E& (*edit)(C&), std::vector<std::pair<std::string, E>> names) {
+        static_assert(std::is_base_of_v<C, Self>);
+        return Enum(name, std::move(names), [edit](Self& s) -> E& { return edit(s); });
+    }
+
+private:
+    template <class E, class Access>
+    TypeBuilder& Enum(const char* name, std::vector<std::pair<std::string, E>> names, Access access) {
+        static_assert(std::is_enum_v<E>);
         FieldInfo f;
         f.name = name;
         f.expected = "one of";
@@ -158,13 +190,15 @@ public:
             }
             throw FieldError("expected " + expected + ", got " + DescribeJson(j));
         };
-        f.apply = [member, shared](void* self, const FieldValue& v, const ApplyContext&) {
+        f.apply = [access, shared](void* self, const FieldValue& v, const ApplyContext&) {
             Self* s = static_cast<Self*>(static_cast<Root*>(self));
-            s->*member = (*shared)[static_cast<size_t>(std::get<int>(v.v))].second;
+            access(*s) = (*shared)[static_cast<size_t>(std::get<int>(v.v))].second;
         };
         Replace(std::move(f));
         return *this;
     }
+
+public:
 
     /// A no-argument member function that data can bind to by `name`.
     template <class C>

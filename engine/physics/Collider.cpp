@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/Physics.h"
@@ -10,11 +12,24 @@ namespace engine {
 Collider::Collider() = default;
 Collider::Collider(const Collider& prototype)
     : Component(prototype),
-      _isTrigger(prototype._isTrigger),
       _center(prototype._center),
       _friction(prototype._friction),
-      _bounciness(prototype._bounciness) {}
+      _bounciness(prototype._bounciness),
+      _isTrigger(prototype._isTrigger) {}
 Collider::~Collider() = default;
+
+void Collider::IgnoreList::push_back(int id) {
+    if (!_data || _data[0] == _data[1]) {
+        int room = _data ? _data[1] * 2 : 2;
+        int* grown = new int[static_cast<size_t>(room) + 2];
+        grown[0] = _data ? _data[0] : 0;
+        grown[1] = room;
+        if (_data) std::copy(_data + 2, _data + 2 + _data[0], grown + 2);
+        delete[] _data;
+        _data = grown;
+    }
+    _data[2 + _data[0]++] = id;
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     if (_isTrigger == trigger) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The base of every collider. A collider on an object with a Rigidbody is that body's shape; any other
 // collider is static and follows its transform when code, a tween or a drag moves it.
+#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
@@ -60,29 +60,56 @@ protected:
     /// Rebuilds the shape after a change of the collider's dimensions.
     void ShapeChanged();
 
-    bool _isTrigger = false;
-    Vec3 _center{0};
-    float _friction = 0.5f;
-    float _bounciness = 0;
-
 private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     friend class LevelGeometry;
 
+    /// Ids of colliders it was told to ignore (some may have been forgiven since): one pointer, and one
+    /// allocation for the first few ids (a gate's clone ignores its gate).
+    class IgnoreList {
+    public:
+        IgnoreList() = default;
+        IgnoreList(const IgnoreList&) = delete;
+        IgnoreList& operator=(const IgnoreList&) = delete;
+        ~IgnoreList() { delete[] _data; }
+        void push_back(int id);
+        void clear() {
+            delete[] _data;
+            _data = nullptr;
+        }
+        const int* begin() const { return _data ? _data + 2 : nullptr; }
+        const int* end() const { return _data ? _data + 2 + _data[0] : nullptr; }
+
+    private:
+        int* _data = nullptr;  // the count, the room, then the ids
+    };
+
+    /// What Bullet holds of a collider: made when Bullet takes it (a static collider, or a body that
+    /// Bullet steps) and dropped when it leaves, so a swarm body's collider holds none.
+    struct BulletPart {
+        std::shared_ptr<btCollisionShape> shape;    // the collider's shape (plain spheres of one size share one)
+        std::unique_ptr<btCollisionShape> wrapper;  // a compound that offsets it by the centre, when needed
+        std::unique_ptr<btCollisionObject> staticObject;  // the collision object of a static collider
+        btCollisionObject* object = nullptr;        // the static object or the body, while in Bullet's world
+        int staticSlot = -1;                        // index in the world's list of static colliders
+        btCollisionShape* outer() const { return wrapper ? wrapper.get() : shape.get(); }
+    };
+    btCollisionObject* collisionObject() const { return _bullet ? _bullet->object : nullptr; }
+
+    // Wide fields first and bytes last, so that a derived collider's own fields fill the tail.
     Rigidbody* _body = nullptr;
-    bool _inWorld = false;
-    // Owned by the world while in it.
-    std::shared_ptr<btCollisionShape> _shape;    // the collider's shape (plain spheres of one size share one)
-    std::unique_ptr<btCollisionShape> _wrapper;  // a compound that offsets it by the centre, when needed
-    std::unique_ptr<btCollisionObject> _static;  // the collision object of a static collider
-    btCollisionObject* _collisionObject = nullptr;
+    std::unique_ptr<BulletPart> _bullet;
+    IgnoreList _ignoring;
+    Vec3 _center{0};
+    float _friction = 0.5f;
+    float _bounciness = 0;
     Vec3 _appliedScale{1};
-    int _appliedLayer = -1;
-    int _slot = -1;  // index in the world's collider list
-    int _staticSlot = -1;  // index in the world's list of static colliders
-    int _level = -1;       // its part of the level the swarm meets, while it is one
-    std::vector<int> _ignoring;  // ids of colliders it was told to ignore (some may have been forgiven since)
+    int _slot = -1;   // index in the world's collider list
+    int _level = -1;  // its part of the level the swarm meets, while it is one
+    bool _isTrigger = false;
+    std::int8_t _appliedLayer = -1;
+    bool _inWorld = false;
 };
 
 }  // namespace engine

@@ -156,10 +156,10 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (ra && ra->_swarm >= 0) _swarm->AddIgnore(ra->_swarm, b.GetInstanceID());
     if (rb && rb->_swarm >= 0) _swarm->AddIgnore(rb->_swarm, a.GetInstanceID());
     // Drop the pair from the broadphase now so contact response stops at once, not at the next overlap test.
-    if (a._collisionObject && b._collisionObject && a._collisionObject->getBroadphaseHandle() &&
-        b._collisionObject->getBroadphaseHandle())
-        _world->getPairCache()->removeOverlappingPair(a._collisionObject->getBroadphaseHandle(),
-                                                      b._collisionObject->getBroadphaseHandle(), _dispatcher.get());
+    btCollisionObject* oa = a.collisionObject();
+    btCollisionObject* ob = b.collisionObject();
+    if (oa && ob && oa->getBroadphaseHandle() && ob->getBroadphaseHandle())
+        _world->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), _dispatcher.get());
 }
 
 bool PhysicsWorld::IsIgnoring(const Collider& a, const Collider& b) const { return _ignored.Contains(PairKey(a, b)); }
@@ -185,22 +185,24 @@ std::shared_ptr<btCollisionShape> PhysicsWorld::SharedSphere(float radius, float
 }
 
 void PhysicsWorld::BuildShape(Collider& c) {
-    c._wrapper.reset();
+    if (!c._bullet) c._bullet = std::make_unique<Collider::BulletPart>();
+    Collider::BulletPart& b = *c._bullet;
+    b.wrapper.reset();
     if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c); sphere && c._center == Vec3(0)) {
         // Thousands of projectiles share one sphere: one shape read stays in the cache for all of them.
         c._appliedScale = c.transform().lossyScale();
         Vec3 s = glm::abs(c._appliedScale);
-        c._shape = SharedSphere(std::abs(sphere->radius()), std::max({s.x, s.y, s.z}));
+        b.shape = SharedSphere(std::abs(sphere->radius()), std::max({s.x, s.y, s.z}));
         return;
     }
-    c._shape = c.CreateShape();
+    b.shape = c.CreateShape();
     if (c._center != Vec3(0)) {
         auto compound = std::make_unique<btCompoundShape>(false, 1);
-        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c._center)), c._shape.get());
-        c._wrapper = std::move(compound);
+        compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(c._center)), b.shape.get());
+        b.wrapper = std::move(compound);
     }
     c._appliedScale = c.transform().lossyScale();
-    btCollisionShape* outer = c._wrapper ? c._wrapper.get() : c._shape.get();
+    btCollisionShape* outer = b.outer();
     Vec3 s = c._appliedScale;
     if (outer->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         float m = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
@@ -210,10 +212,10 @@ void PhysicsWorld::BuildShape(Collider& c) {
 }
 
 void PhysicsWorld::ApplyFilter(Collider& c) {
-    btCollisionObject* o = c._collisionObject;
+    btCollisionObject* o = c.collisionObject();
     if (!o || !o->getBroadphaseHandle()) return;
     int layer = c.gameObject().layer();
-    c._appliedLayer = layer;
+    c._appliedLayer = static_cast<std::int8_t>(layer);
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     proxy->m_collisionFilterGroup = static_cast<int>(Layers::Bit(layer));
     proxy->m_collisionFilterMask = static_cast<int>(_layerMasks[static_cast<size_t>(layer)]);
@@ -222,7 +224,7 @@ void PhysicsWorld::ApplyFilter(Collider& c) {
 }
 
 void PhysicsWorld::ApplyFlags(Collider& c) {
-    btCollisionObject* o = c._collisionObject;
+    btCollisionObject* o = c._bullet->object;
     int flags = o->getCollisionFlags();
     if (c._isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     else flags &= ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -253,19 +255,20 @@ void PhysicsWorld::AddCollider(Collider& c) {
     }
     BuildShape(c);
     c._body = nullptr;
-    c._staticSlot = static_cast<int>(_statics.size());
+    Collider::BulletPart& b = *c._bullet;
+    b.staticSlot = static_cast<int>(_statics.size());
     _statics.push_back(&c);
-    c._static = std::make_unique<btCollisionObject>();
-    c._collisionObject = c._static.get();
-    c._static->setUserPointer(&c);
-    c._static->setUserIndex(c.GetInstanceID());
-    c._static->setCollisionShape(c._wrapper ? c._wrapper.get() : c._shape.get());
-    c._static->setWorldTransform(ToBt(c.transform().position(), c.transform().rotation()));
-    c._static->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    b.staticObject = std::make_unique<btCollisionObject>();
+    b.object = b.staticObject.get();
+    b.staticObject->setUserPointer(&c);
+    b.staticObject->setUserIndex(c.GetInstanceID());
+    b.staticObject->setCollisionShape(b.outer());
+    b.staticObject->setWorldTransform(ToBt(c.transform().position(), c.transform().rotation()));
+    b.staticObject->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     ApplyFlags(c);
     int layer = c.gameObject().layer();
-    c._appliedLayer = layer;
-    _world->addCollisionObject(c._static.get(), static_cast<int>(Layers::Bit(layer)),
+    c._appliedLayer = static_cast<std::int8_t>(layer);
+    _world->addCollisionObject(b.staticObject.get(), static_cast<int>(Layers::Bit(layer)),
                                static_cast<int>(_layerMasks[static_cast<size_t>(layer)]));
     _level->Sync(c);
     c.transform().ClearMovedSinceSync();
@@ -284,7 +287,6 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (Rigidbody* rb = c._body) {
         rb->_collider = nullptr;
         c._body = nullptr;
-        c._collisionObject = nullptr;
         if (rb->_swarm >= 0) {
             // The body goes on touching nothing; switched on again, what it is inside is a new entry.
             _swarm->motion[static_cast<size_t>(rb->_swarm)].flags &= static_cast<std::uint8_t>(~SwarmSolver::kShaped);
@@ -303,18 +305,14 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
                 _world->getPairCache()->cleanProxyFromPairs(proxy, _dispatcher.get());
             }
         }
-    } else if (c._static) {
-        _world->removeCollisionObject(c._static.get());
-        c._static.reset();
-        c._collisionObject = nullptr;
-        auto at = static_cast<size_t>(c._staticSlot);
+    } else if (c._bullet && c._bullet->staticObject) {
+        _world->removeCollisionObject(c._bullet->staticObject.get());
+        auto at = static_cast<size_t>(c._bullet->staticSlot);
         _statics[at] = _statics.back();
-        _statics[at]->_staticSlot = static_cast<int>(at);
+        _statics[at]->_bullet->staticSlot = static_cast<int>(at);
         _statics.pop_back();
-        c._staticSlot = -1;
     }
-    c._wrapper.reset();
-    c._shape.reset();
+    c._bullet.reset();
 }
 
 void PhysicsWorld::RefreshCollider(Collider& c) {
@@ -355,7 +353,7 @@ bool PhysicsWorld::SwarmEligible(const Rigidbody& rb) const {
     if (rb._isKinematic) return false;
     const Collider* c = rb._collider;
     if (!c) return rb._swarm >= 0;  // touching nothing, it stays where it is
-    if ((rb._constraints & FreezeRotation) != FreezeRotation) return false;
+    if ((rb._constraints.flags & FreezeRotation) != FreezeRotation) return false;
     if (!dynamic_cast<const SphereCollider*>(c)) return false;
     int layer = rb.gameObject().layer();
     std::uint32_t mask = _layerMasks[static_cast<size_t>(layer)];
@@ -387,11 +385,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& rb) {
             _bodyStore->Release(body);
             rb._rb = nullptr;
             LeaveBulletList(rb);
-            if (c) {
-                c->_collisionObject = nullptr;
-                c->_wrapper.reset();
-                c->_shape.reset();
-            }
+            if (c) c->_bullet.reset();
         }
         JoinSwarm(rb, v, w);
         if (!touches.empty()) _swarm->SetTouches(rb._swarm, touches);
@@ -417,7 +411,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& rb) {
         rb._bulletSlot = static_cast<int>(_bullet.size());
         _bullet.push_back(&rb);
     }
-    if (c && !c->_shape) BuildShape(*c);
+    if (c && !(c->_bullet && c->_bullet->shape)) BuildShape(*c);
     AttachShapeToBody(rb);
 }
 
@@ -436,7 +430,7 @@ void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
     _swarm->position[s] = rb.transform().position();
     _swarm->velocity[s] = velocity;
     _swarm->link[s].angular = angular;
-    _swarm->link[s].drivenFrame = SwarmSolver::FrameTag(rb._drivenFrame);
+    _swarm->link[s].drivenFrame = rb._drivenFrame;  // both keep the frame's low 32 bits (SwarmSolver::FrameTag)
     RefreshSwarm(rb);
     if (Collider* c = rb._collider)
         for (int other : c->_ignoring)
@@ -446,7 +440,7 @@ void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
 void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {
     auto s = static_cast<size_t>(rb._swarm);
     SwarmSolver::Motion& m = _swarm->motion[s];
-    std::uint32_t f = rb._constraints;
+    std::uint32_t f = rb._constraints.flags;
     m.axes = static_cast<std::uint8_t>((f & FreezePositionX ? 0 : 1) | (f & FreezePositionY ? 0 : 2) | (f & FreezePositionZ ? 0 : 4));
     m.drag = rb._drag;
     int layer = rb.gameObject().layer();
@@ -460,8 +454,8 @@ void PhysicsWorld::RefreshSwarm(Rigidbody& rb) {
         flags |= SwarmSolver::kShaped;
         m.friction = c->_friction;
         m.bounciness = c->_bounciness;
-        c->_appliedLayer = layer;
-        c->_collisionObject = nullptr;
+        c->_appliedLayer = static_cast<std::int8_t>(layer);
+        if (c->_bullet) c->_bullet->object = nullptr;
         Transform& t = rb.transform();
         c->_appliedScale = t.lossyScale();
         Vec3 scale = glm::abs(c->_appliedScale);
@@ -483,18 +477,18 @@ void PhysicsWorld::AttachShapeToBody(Rigidbody& rb) {
     btRigidBody* body = rb._rb;
     if (body->isInWorld()) _world->removeRigidBody(body);
     Collider* c = rb._collider;
-    btCollisionShape* shape = c ? (c->_wrapper ? c->_wrapper.get() : c->_shape.get()) : &Placeholder();
+    btCollisionShape* shape = c ? c->_bullet->outer() : &Placeholder();
     body->setCollisionShape(shape);
     body->setUserPointer(c);
     body->setUserIndex(c ? c->GetInstanceID() : -1);
     if (c) {
-        c->_collisionObject = body;
+        c->_bullet->object = body;
         ApplyFlags(*c);
     }
     RefreshBullet(rb);
     int layer = rb.gameObject().layer();
     if (c) {
-        c->_appliedLayer = layer;
+        c->_appliedLayer = static_cast<std::int8_t>(layer);
         _world->addRigidBody(body, static_cast<int>(Layers::Bit(layer)), static_cast<int>(_layerMasks[static_cast<size_t>(layer)]));
     } else {
         _world->addRigidBody(body, 0, 0);  // moves, touches nothing
@@ -550,7 +544,7 @@ void PhysicsWorld::RefreshBullet(Rigidbody& rb) {
     }
     // Drag is applied by the world each step (see Step), so Bullet's own damping stays off.
     body->setDamping(0, 0);
-    std::uint32_t k = rb._constraints;
+    std::uint32_t k = rb._constraints.flags;
     body->setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
     body->setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
     TuneBody(*body);
@@ -624,14 +618,13 @@ void PhysicsWorld::SyncIn(long frame, float dt) {
             _level->Sync(*c);
         }
         if (!t.movedSinceSync()) continue;
+        btCollisionObject* o = c->_bullet->staticObject.get();
         if (ScaleChanged(t.lossyScale(), c->_appliedScale)) {
-            btCollisionShape* outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
             BuildShape(*c);
-            outer = c->_wrapper ? c->_wrapper.get() : c->_shape.get();
-            c->_static->setCollisionShape(outer);
+            o->setCollisionShape(c->_bullet->outer());
         }
-        c->_static->setWorldTransform(ToBt(t.position(), t.rotation()));
-        _world->updateSingleAabb(c->_static.get());
+        o->setWorldTransform(ToBt(t.position(), t.rotation()));
+        _world->updateSingleAabb(o);
         _level->Sync(*c);
         t.ClearMovedSinceSync();
     }
@@ -663,7 +656,7 @@ void PhysicsWorld::SyncIn(long frame, float dt) {
         PrepareBody(*rb, frame, dt);
     }
     for (Rigidbody* rb : _relayered) {
-        if (Collider* c = rb->_collider) c->_appliedLayer = rb->gameObject().layer();
+        if (Collider* c = rb->_collider) c->_appliedLayer = static_cast<std::int8_t>(rb->gameObject().layer());
         RefreshBody(*rb);
         if (rb->_rb) PrepareBody(*rb, frame, dt);  // it went to Bullet, placed where the sync left it
     }
@@ -692,7 +685,7 @@ void PhysicsWorld::SyncSwarmIn(int slot, long frame) {
             offset = q * (c->_center * glm::abs(c->_appliedScale));
         }
         if (t.sweepOnSync()) {
-            rb._drivenFrame = frame;
+            rb._drivenFrame = Rigidbody::FrameBits(frame);
             k.drivenFrame = SwarmSolver::FrameTag(frame);
             if (c) SweepSwarm(rb, _swarm->position[s] + _swarm->offset[s], p + offset);
         }
@@ -727,7 +720,7 @@ void PhysicsWorld::SyncBodyIn(Rigidbody& rb, long frame) {
     btRigidBody* body = rb._rb;
     btTransform target = ToBt(t.position(), t.rotation());
     if (t.sweepOnSync()) {
-        rb._drivenFrame = frame;
+        rb._drivenFrame = Rigidbody::FrameBits(frame);
         if (rb._collider) {
             Mat4 from, to;
             body->getWorldTransform().getOpenGLMatrix(&from[0][0]);
@@ -748,8 +741,8 @@ void PhysicsWorld::SyncBodyIn(Rigidbody& rb, long frame) {
 
 void PhysicsWorld::PrepareBody(Rigidbody& rb, long frame, float dt) {
     btRigidBody* body = rb._rb;
-    if (rb._drivenFrame == frame) rb._drivenVelocity = FromBt(body->getLinearVelocity());
-    if (rb._constraints) {
+    if (rb.DrivenIn(frame)) rb._drivenVelocity = FromBt(body->getLinearVelocity());
+    if (rb._constraints.flags) {
         // Frozen axes hold still whatever velocity code gave them.
         body->setLinearVelocity(body->getLinearVelocity() * body->getLinearFactor());
         body->setAngularVelocity(body->getAngularVelocity() * body->getAngularFactor());
@@ -763,21 +756,22 @@ void PhysicsWorld::PrepareBody(Rigidbody& rb, long frame, float dt) {
 void PhysicsWorld::SweepAgainstTriggers(Rigidbody& rb, const Mat4& from, const Mat4& to) {
     Collider& c = *rb._collider;
     if (glm::length(Vec3(to[3]) - Vec3(from[3])) < 1e-6f) return;
-    if (!c._shape->isConvex()) return;
-    auto* convex = static_cast<btConvexShape*>(c._shape.get());
+    const Collider::BulletPart& b = *c._bullet;
+    if (!b.shape->isConvex()) return;
+    auto* convex = static_cast<btConvexShape*>(b.shape.get());
     btTransform f, t;
     f.setFromOpenGLMatrix(&from[0][0]);
     t.setFromOpenGLMatrix(&to[0][0]);
     btTransform offset(btQuaternion::getIdentity(), ToBt(c._center * c._appliedScale));
     // The inner shape carries no scale of its own when wrapped; sweep it as scaled.
     btVector3 savedScaling = convex->getLocalScaling();
-    if (c._wrapper) convex->setLocalScaling(c._wrapper->getLocalScaling());
+    if (b.wrapper) convex->setLocalScaling(b.wrapper->getLocalScaling());
     AllTriggersSweep cb;
     cb.self = rb._rb;
     cb.m_collisionFilterGroup = static_cast<int>(Layers::Bit(c.gameObject().layer()));
     cb.m_collisionFilterMask = static_cast<int>(_layerMasks[static_cast<size_t>(c.gameObject().layer())]);
     _world->convexSweepTest(convex, f * offset, t * offset, cb);
-    if (c._wrapper) convex->setLocalScaling(savedScaling);
+    if (b.wrapper) convex->setLocalScaling(savedScaling);
     for (const btCollisionObject* o : cb.hits) {
         Collider* other = ColliderOf(o);
         if (!other || !PairAllowed(c, *other)) continue;
@@ -811,7 +805,7 @@ void PhysicsWorld::SyncOut(long frame) {
         btRigidBody* body = rb->_rb;
         if (rb->_isKinematic || !body->isActive()) continue;
         Transform& t = rb->transform();
-        if (rb->_drivenFrame == frame) {
+        if (rb->DrivenIn(frame)) {
             // Placed by a tween: physics neither moves it nor lets gravity build up velocity.
             body->setWorldTransform(ToBt(t.position(), t.rotation()));
             body->setInterpolationWorldTransform(body->getWorldTransform());
@@ -820,7 +814,7 @@ void PhysicsWorld::SyncOut(long frame) {
         }
         const btTransform& w = body->getWorldTransform();
         // A body that cannot turn keeps the rotation it was given, so only its position comes back.
-        if ((rb->_constraints & FreezeRotation) == FreezeRotation) t.SetPosition(FromBt(w.getOrigin()));
+        if ((rb->_constraints.flags & FreezeRotation) == FreezeRotation) t.SetPosition(FromBt(w.getOrigin()));
         else t.SetPositionAndRotation(FromBt(w.getOrigin()), FromBt(w.getRotation()));
         t.ClearMovedSinceSync();
     }

@@ -62,7 +62,7 @@ void Rigidbody::SetDrag(float d) {
 }
 
 void Rigidbody::SetConstraints(std::uint32_t flags) {
-    _constraints = flags;
+    _constraints.flags = flags;
     if (_inWorld) _world->RefreshBody(*this);
 }
 
@@ -81,7 +81,6 @@ void Rigidbody::SetUseGravity(bool on) {
     if (_inWorld) _world->RefreshBody(*this);
 }
 
-void Rigidbody::OnCreate() { _constraints = _constraintsField.flags; }
 void Rigidbody::OnEnabled() { Physics::World().AddBody(*this); }
 void Rigidbody::OnDisabled() { Physics::World().RemoveBody(*this); }
 void Rigidbody::OnDestroyed() {}

@@ -30,7 +30,7 @@ enum RigidbodyConstraints : std::uint32_t {
     FreezeAll = FreezePosition | FreezeRotation,
 };
 
-enum class CollisionDetection { Discrete, Continuous };
+enum class CollisionDetection : std::uint8_t { Discrete, Continuous };
 
 /// The flag for a constraint's name in data ("FreezePositionY", "FreezeRotation", ...); 0 if unknown.
 std::uint32_t ConstraintFromName(const std::string& name);
@@ -70,7 +70,7 @@ public:
     Vec3 angularVelocity() const;  // radians per second
     void SetAngularVelocity(Vec3 w);
 
-    std::uint32_t constraints() const { return _constraints; }
+    std::uint32_t constraints() const { return _constraints.flags; }
     /// Replaces all frozen axes at once (the flags not given are cleared).
     void SetConstraints(std::uint32_t flags);
 
@@ -87,7 +87,6 @@ public:
     /// The collider that shapes this body, or null.
     Collider* collider() const { return _collider; }
 
-    void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnDestroyed() override;
@@ -99,7 +98,7 @@ public:
         t.Field("angularDrag", &Rigidbody::_angularDrag);
         t.Field("useGravity", &Rigidbody::_useGravity);
         t.Field("isKinematic", &Rigidbody::_isKinematic);
-        t.Field("constraints", &Rigidbody::_constraintsField);
+        t.Field("constraints", &Rigidbody::_constraints);
         t.Enum("collisionDetection", &Rigidbody::_collisionDetection,
                {{"Discrete", CollisionDetection::Discrete}, {"Continuous", CollisionDetection::Continuous}});
     }
@@ -110,25 +109,28 @@ private:
     friend class SwarmSolver;
 
     void ApplyConstraints();
+    static std::int32_t FrameBits(long frame) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(frame)); }
+    bool DrivenIn(long frame) const { return _drivenFrame == FrameBits(frame); }
 
+    // Wide fields first and bytes last: no padding between them.
+    Collider* _collider = nullptr;
+    btRigidBody* _rb = nullptr;      // the world's (its body store), while Bullet steps it
+    PhysicsWorld* _world = nullptr;  // the world it is in
     float _mass = 1.0f;
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
+    ConstraintSet _constraints;  // as authored, until code sets others
+    // The last frame whose step found it placed by a continuous move (a tween), in its low 32 bits:
+    // compared only with the frame being stepped, so it could be mistaken only 2^32 frames on.
+    std::int32_t _drivenFrame = -2;
+    int _swarm = -1;  // its slot in the world's swarm solver, while that steps it
+    Vec3 _drivenVelocity{0};
+    int _slot = -1;        // index in the world's body list
+    int _bulletSlot = -1;  // index in the world's list of Bullet's bodies
     bool _useGravity = true;
     bool _isKinematic = false;
     CollisionDetection _collisionDetection = CollisionDetection::Discrete;
-    ConstraintSet _constraintsField;  // as authored
-    std::uint32_t _constraints = 0;
-
-    Collider* _collider = nullptr;
-    btRigidBody* _rb = nullptr;  // the world's (its body store), while Bullet steps it
-    int _swarm = -1;             // its slot in the world's swarm solver, while that steps it
-    PhysicsWorld* _world = nullptr;  // the world it is in
     bool _inWorld = false;
-    long _drivenFrame = -2;  // last frame whose step found it placed by a continuous move (a tween)
-    Vec3 _drivenVelocity{0};
-    int _slot = -1;          // index in the world's body list
-    int _bulletSlot = -1;    // index in the world's list of Bullet's bodies
 };
 
 }  // namespace engine

@@ -133,13 +133,13 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
                 receiversTaken = true;
             }
             RaycastHit hit;
-            cast.hit = out.receivers.CastDown(down.origin, kShadowReach, hit);
+            r->_shadowHit = out.receivers.CastDown(down.origin, kShadowReach, hit);
             cast.from = down.origin;
             cast.point = hit.point;
             cast.normal = hit.normal;
             cast.frame = static_cast<std::int32_t>(frameNow);
         }
-        if (!cast.hit) continue;
+        if (!r->_shadowHit) continue;
         const Vec3 slide = down.origin - cast.from;  // zero after a fresh ray
         Vec3 point = cast.point + Vec3(slide.x, 0, slide.z);
         if (cast.normal.y > 0.1f) point.y -= (cast.normal.x * slide.x + cast.normal.z * slide.z) / cast.normal.y;
@@ -207,8 +207,8 @@ void CollectParticles(Engine& engine, Vec3 right, Vec3 up, DrawList& out) {
     const Scene& running = engine.scene();
     for (ParticleSystem* ps : engine.particles().live()) {
         if (&ps->scene() != &running) continue;
-        bool local = ps->simulationSpace == SimulationSpace::Local;
-        bool confetti = ps->look == ParticleLook::Confetti;
+        bool local = ps->settings().simulationSpace == SimulationSpace::Local;
+        bool confetti = ps->settings().look == ParticleLook::Confetti;
         const Mat4& toWorld = ps->transform().localToWorldMatrix();
         for (const Particle& p : ps->particles()) {
             Vec3 c = local ? Vec3(toWorld * Vec4(p.position, 1)) : p.position;

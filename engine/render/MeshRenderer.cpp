@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <map>
+#include <mutex>
+#include <set>
 
 #include "engine/app/Engine.h"
 #include "engine/assets/Mesh.h"
@@ -56,8 +58,19 @@ void FieldTraits<MeshPart>::Apply(MeshPart& dst, const FieldValue& v, const Appl
                           std::get<Vec3>(p[2].v));
 }
 
+MeshName::MeshName(std::string_view name) {
+    // Names are few (the shapes and the mesh files a game names) and kept for the process's life.
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> names;
+    std::lock_guard<std::mutex> hold(lock);
+    auto found = names.find(name);
+    if (found == names.end()) found = names.emplace(name).first;
+    _name = &*found;
+}
+
 struct MeshRenderer::Source {
-    std::string name;                 // the `mesh` this was resolved from
+    explicit Source(MeshName n) : name(n) {}
+    MeshName name;                    // the `mesh` this was resolved from
     const MeshData* data = nullptr;   // null: no shape and no loadable mesh (said once)
     std::shared_ptr<const Mesh> asset;
     std::shared_ptr<const MeshData> own;  // a data file's flat-shaded copy, or a tube along a path
@@ -69,6 +82,8 @@ struct MeshRenderer::Pose {
     Mat4 matrix{1};
     Vec3 size{1}, center{0}, rotation{0};  // what matrix was made from
 };
+
+MeshRenderer::PoseCache::~PoseCache() { delete pose; }
 
 namespace {
 std::vector<MeshRenderer*>& Registry() {
@@ -98,14 +113,18 @@ Mat4 MeshRenderer::ModelMatrix() const {
     if (size == Vec3(1) && center == Vec3(0) && rotation == Vec3(0)) return world;
     if (rotation == Vec3(0)) return world * glm::scale(glm::translate(Mat4(1), center), size);
     // A turn costs sines and cosines and rarely changes: built again only when a field did.
-    if (!_pose || size != _pose->size || center != _pose->center || rotation != _pose->rotation)
-        _pose = std::make_shared<const Pose>(
-            Pose{glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size), size, center, rotation});
-    return world * _pose->matrix;
+    const Pose* pose = _pose.pose;
+    if (!pose || size != pose->size || center != pose->center || rotation != pose->rotation) {
+        delete pose;
+        pose = _pose.pose =
+            new Pose{glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size), size, center, rotation};
+    }
+    return world * pose->matrix;
 }
 
 const MeshData* MeshRenderer::Resolve() {
-    if (mesh == "tube") {
+    static const MeshName kTube = "tube";
+    if (mesh == kTube) {
         // Along the object's spline, or else along the points of its line (a pipe's curve).
         std::vector<Vec3> path;
         if (auto* spline = gameObject().GetComponent<Spline>()) {
@@ -116,8 +135,7 @@ const MeshData* MeshRenderer::Resolve() {
         }
         if (path.size() >= 2) {
             if (!_source || !_source->own || path != _source->tubePoints || _source->name != mesh || _source->tubeRadius != radius) {
-                auto tube = std::make_shared<Source>();
-                tube->name = mesh;
+                auto tube = std::make_shared<Source>(mesh);
                 tube->tubePoints = std::move(path);
                 tube->tubeRadius = radius;
                 tube->own = std::make_shared<MeshData>(TubeAlong(tube->tubePoints, radius));
@@ -130,25 +148,23 @@ const MeshData* MeshRenderer::Resolve() {
     if (_source && mesh == _source->name) return _source->data;
     // A built-in shape's record is made once and shared by every renderer of it.
     static std::map<std::string, std::shared_ptr<const Source>, std::less<>> shapes;
-    if (auto found = shapes.find(mesh); found != shapes.end()) {
+    if (auto found = shapes.find(mesh.str()); found != shapes.end()) {
         _source = found->second;
         return _source->data;
     }
-    if (const MeshData* shape = BuiltinMesh(mesh)) {
-        auto made = std::make_shared<Source>();
-        made->name = mesh;
+    if (const MeshData* shape = BuiltinMesh(mesh.str())) {
+        auto made = std::make_shared<Source>(mesh);
         made->data = shape;
-        _source = shapes[mesh] = std::move(made);
+        _source = shapes[mesh.str()] = std::move(made);
         return _source->data;
     }
-    auto made = std::make_shared<Source>();
-    made->name = mesh;
+    auto made = std::make_shared<Source>(mesh);
     try {
-        auto asset = Engine::Get().resources().LoadAs<Mesh>(mesh);
+        auto asset = Engine::Get().resources().LoadAs<Mesh>(mesh.str());
         // One record per mesh file and name, shared by every renderer of it while any lives; it holds
         // the file's asset, so no other mesh can take the address it is filed under meanwhile.
         static std::map<std::pair<const Mesh*, std::string>, std::weak_ptr<const Source>> files;
-        auto& slot = files[{asset.get(), mesh}];
+        auto& slot = files[{asset.get(), mesh.str()}];
         if (auto live = slot.lock()) {
             _source = std::move(live);
             return _source->data;
@@ -165,7 +181,7 @@ const MeshData* MeshRenderer::Resolve() {
         made->data = made->own.get();
         slot = made;
     } catch (const std::exception& e) {
-        Log::Error(gameObject().name() + ": MeshRenderer.mesh \"" + mesh + "\" is neither a shape (" + ShapeNames() +
+        Log::Error(gameObject().name() + ": MeshRenderer.mesh \"" + mesh.str() + "\" is neither a shape (" + ShapeNames() +
                    ") nor a mesh file: " + e.what());
     }
     _source = std::move(made);

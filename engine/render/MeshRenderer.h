@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/FieldChecks.h"
@@ -37,14 +38,60 @@ struct FieldTraits<MeshPart> {
     static void Apply(MeshPart& dst, const FieldValue& v, const ApplyContext&);
 };
 
+/// A renderer's mesh name. Each name is stored once for all the renderers that use it, so a renderer
+/// holds a pointer; two names compare by that pointer. Making one from text looks the name up (under
+/// a lock): done when it is set, not when it is read.
+class MeshName {
+public:
+    MeshName(const char* name) : MeshName(std::string_view(name)) {}  // NOLINT: a name converts from text
+    MeshName(const std::string& name) : MeshName(std::string_view(name)) {}  // NOLINT
+    MeshName(std::string_view name);  // NOLINT
+    const std::string& str() const { return *_name; }
+    friend bool operator==(const MeshName& a, const MeshName& b) { return a._name == b._name; }
+
+private:
+    const std::string* _name;
+};
+
+template <>
+struct FieldTraits<MeshName> {
+    static std::string Expected() { return FieldTraits<std::string>::Expected(); }
+    static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return FieldTraits<std::string>::Decode(j, ctx); }
+    static void Apply(MeshName& dst, const FieldValue& v, const ApplyContext&) { dst = std::get<std::string>(v.v); }
+};
+
 class MeshRenderer : public Component {
+    // The members run from wide to narrow (settings and state mixed), so a swarm's renderers carry no
+    // padding.
 public:
     /// A built-in shape name (see MeshData.h) or the content path of a Mesh data file. A "tube" on an
     /// object with a Spline runs along the spline instead, or else along the object's LineRenderer.
-    std::string mesh = "box";
+    MeshName mesh = "box";
+    /// Further shapes drawn with this one, in the object's space (see MeshPart). Every copy of a template
+    /// shares its parts: change them through parts.Edit(), which gives this renderer its own first.
+    SharedList<MeshPart> parts;
+
+private:
+    // What a mesh name resolved to: built once per shape or mesh file and shared by the renderers that
+    // draw it (the tube along a spline is its renderer's own). Only a change of `mesh`, or of a tube's
+    // path or radius, makes another.
+    struct Source;
+    std::shared_ptr<const Source> _source;
+    // ModelMatrix's pose from size, center and rotation, kept only for a turned shape (an unturned
+    // one's is a few products), so a swarm's renderers hold none.
+    struct Pose;
+    /// Its own renderer's alone, and not copied with the renderer: a copy makes its own when it needs one.
+    struct PoseCache {
+        const Pose* pose = nullptr;  // owned
+        PoseCache() = default;
+        PoseCache(const PoseCache&) {}
+        PoseCache& operator=(const PoseCache&) = delete;
+        ~PoseCache();
+    };
+    mutable PoseCache _pose;
+
+public:
     Color color;
-    /// A soft round shadow on whatever lies below it.
-    bool castShadow = false;
     /// How much darker the shape turns towards its outline as the camera sees it (0 none, 1 black), so
     /// that touching shapes of one colour (a pile of projectiles) still read one by one.
     float rim = 0;
@@ -55,9 +102,6 @@ public:
     Vec3 size{1};
     Vec3 center{0};
     Vec3 rotation{0};
-    /// Further shapes drawn with this one, in the object's space (see MeshPart). Every copy of a template
-    /// shares its parts: change them through parts.Edit(), which gives this renderer its own first.
-    SharedList<MeshPart> parts;
 
     /// From the shape's own space to the world.
     Mat4 ModelMatrix() const;
@@ -89,28 +133,22 @@ public:
     }
 
 private:
-    // What a mesh name resolved to: built once per shape or mesh file and shared by the renderers that
-    // draw it (the tube along a spline is its renderer's own). Only a change of `mesh`, or of a tube's
-    // path or radius, makes another.
-    struct Source;
-    std::shared_ptr<const Source> _source;
-    // ModelMatrix's pose from size, center and rotation, kept only for a turned shape (an unturned
-    // one's is a few products), so a swarm's renderers hold none.
-    struct Pose;
-    mutable std::shared_ptr<const Pose> _pose;
     static constexpr std::uint32_t kUnlisted = UINT32_MAX;
     std::uint32_t _index = kUnlisted;  // in All(), from creation on
 
 public:
-    /// The draw list's memory of this renderer's last shadow ray (see DrawList.cpp).
+    /// The draw list's memory of this renderer's last shadow ray (see DrawList.cpp); whether the ray hit
+    /// is _shadowHit, at the end.
     struct ShadowCast {
         Vec3 from{0};
         Vec3 point{0};
         Vec3 normal{0, 1, 0};
         std::int32_t frame = -1000;  // a frame count past 2^31 (a year of play) casts every frame
-        bool hit = false;
     };
     mutable ShadowCast _shadowCast;
+    /// A soft round shadow on whatever lies below it.
+    bool castShadow = false;
+    mutable bool _shadowHit = false;
 };
 
 }  // namespace engine

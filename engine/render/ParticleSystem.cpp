@@ -45,19 +45,27 @@ void FieldTraits<ParticleBurst>::Apply(ParticleBurst& dst, const FieldValue& v, 
     dst.count = std::get<int>(parts[1].v);
 }
 
+ParticleSystem::ParticleSystem(const ParticleSystem& prototype) : Component(prototype), _settings(prototype._settings) {}
+
 ParticleSystem::~ParticleSystem() {
-    if (_registry) _registry->Remove(this);
+    if (_run && _run->registry) _run->registry->Remove(this);
+}
+
+const std::vector<Particle>& ParticleSystem::particles() const {
+    static const std::vector<Particle> none;
+    return _run ? _run->particles : none;
 }
 
 void ParticleSystem::OnCreate() {
     // Children play on their own creation, as their own flag says.
-    if (playOnCreate) Play(false);
+    if (settings().playOnCreate) Play(false);
 }
 
 void ParticleSystem::OnDisabled() {
-    _playing = _emitting = false;
-    _particles.clear();
-    if (_registry) _registry->Remove(this);
+    if (!_run) return;
+    _run->playing = _run->emitting = false;
+    _run->particles.clear();
+    if (_run->registry) _run->registry->Remove(this);
 }
 
 template <class Fn>
@@ -73,39 +81,49 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, Fn&& fn) {
 
 void ParticleSystem::Play(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
-        if (!p.isActiveAndEnabled() || p._emitting) return;
-        if (!p._hasPlayed) p._rng.seed(static_cast<std::uint32_t>(p.GetInstanceID()));
-        p._hasPlayed = true;
-        p._playing = p._emitting = true;
-        p._time = 0;
-        p._rateCarry = 0;
-        if (p._particles.capacity() == 0) p._particles.reserve(static_cast<size_t>(std::clamp(p.maxParticles, 0, 64)));
+        if (!p.isActiveAndEnabled() || p.isEmitting()) return;
+        if (!p._run) {
+            p._run = std::make_unique<Run>();
+            p._run->rng.seed(static_cast<std::uint32_t>(p.GetInstanceID()));
+            p._run->particles.reserve(static_cast<size_t>(std::clamp(p.settings().maxParticles, 0, 64)));
+        }
+        Run& run = *p._run;
+        run.playing = run.emitting = true;
+        run.time = 0;
+        run.rateCarry = 0;
         p.Register();
     });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     ForSelfAndChildren(withChildren, [clear](ParticleSystem& p) {
-        p._playing = p._emitting = false;
-        if (clear) p._particles.clear();
+        if (!p._run) return;
+        p._run->playing = p._run->emitting = false;
+        if (clear) p._run->particles.clear();
     });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    ForSelfAndChildren(withChildren, [](ParticleSystem& p) { p._particles.clear(); });
+    ForSelfAndChildren(withChildren, [](ParticleSystem& p) {
+        if (p._run) p._run->particles.clear();
+    });
 }
 
 void ParticleSystem::Register() {
-    if (_registry || !Engine::HasCurrent()) return;
+    if (_run->registry || !Engine::HasCurrent()) return;
     Engine::Get().particles().Add(this);
 }
 
 float ParticleSystem::Pick(FloatRange r) {
-    float u = static_cast<float>(_rng() - Random::min()) / static_cast<float>(Random::max() - Random::min());
+    float u = static_cast<float>(_run->rng() - Random::min()) / static_cast<float>(Random::max() - Random::min());
     return r.min + (r.max - r.min) * u;
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
+    const ParticleSettings& s = settings();
+    const Color& startColor = s.startColor;
+    const Color& endColor = s.endColor;
+    const SharedList<Color>& palette = s.palette;
     float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
     Color c{startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
             startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
@@ -117,88 +135,94 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
 }
 
 void ParticleSystem::Emit(int count) {
-    count = std::min(count, maxParticles - particleCount());
+    const ParticleSettings& s = settings();
+    count = std::min(count, s.maxParticles - particleCount());
     if (count <= 0) return;
-    const bool world = simulationSpace == SimulationSpace::World;
+    const bool world = s.simulationSpace == SimulationSpace::World;
     const Vec3 origin = world ? transform().position() : Vec3(0);
     const Quat rotation = world ? transform().rotation() : Quat(1, 0, 0, 0);
     constexpr float kTwoPi = 6.28318530718f;
     for (int i = 0; i < count; ++i) {
         Vec3 dir, offset;
-        if (shape == ParticleShape::Cone) {
-            float cosMax = std::cos(glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f)));
+        if (s.shape == ParticleShape::Cone) {
+            float cosMax = std::cos(glm::radians(std::clamp(s.shapeAngle, 0.0f, 180.0f)));
             float cosTheta = Pick({cosMax, 1});
             float sinTheta = std::sqrt(std::max(0.0f, 1 - cosTheta * cosTheta));
             float phi = Pick({0, kTwoPi});
             dir = {sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
-            float r = shapeRadius * std::sqrt(Pick({0, 1}));
+            float r = s.shapeRadius * std::sqrt(Pick({0, 1}));
             float psi = Pick({0, kTwoPi});
             offset = {r * std::cos(psi), r * std::sin(psi), 0};
         } else {
             float z = Pick({-1, 1});
-            float s = std::sqrt(std::max(0.0f, 1 - z * z));
+            float sz = std::sqrt(std::max(0.0f, 1 - z * z));
             float phi = Pick({0, kTwoPi});
-            dir = {s * std::cos(phi), s * std::sin(phi), shape == ParticleShape::Hemisphere ? std::abs(z) : z};
-            offset = dir * (shapeRadius * Pick({0, 1}));
+            dir = {sz * std::cos(phi), sz * std::sin(phi), s.shape == ParticleShape::Hemisphere ? std::abs(z) : z};
+            offset = dir * (s.shapeRadius * Pick({0, 1}));
         }
         Particle p;
         p.position = origin + rotation * offset;
-        p.velocity = rotation * dir * Pick(startSpeed);
-        p.lifetime = Pick(startLifetime);
-        p.size = Pick(startSize);
+        p.velocity = rotation * dir * Pick(s.startSpeed);
+        p.lifetime = Pick(s.startLifetime);
+        p.size = Pick(s.startSize);
         // Only effects that use them draw more numbers, so every other effect keeps its sequence.
-        if (!palette.empty())
-            p.tint = static_cast<std::uint16_t>(std::min(static_cast<size_t>(Pick({0, 1}) * static_cast<float>(palette.size())), palette.size() - 1));
-        if (look == ParticleLook::Confetti) p.phase = Pick({0, kTwoPi});
-        _particles.push_back(p);
+        if (!s.palette.empty())
+            p.tint = static_cast<std::uint16_t>(std::min(static_cast<size_t>(Pick({0, 1}) * static_cast<float>(s.palette.size())), s.palette.size() - 1));
+        if (s.look == ParticleLook::Confetti) p.phase = Pick({0, kTwoPi});
+        _run->particles.push_back(p);
     }
 }
-
 void ParticleSystem::EmitOver(float from, float to) {
-    for (const ParticleBurst& b : bursts)
+    const ParticleSettings& s = settings();
+    for (const ParticleBurst& b : s.bursts)
         if (b.time >= from && b.time < to) Emit(b.count);
-    _rateCarry += std::max(0.0f, rateOverTime) * (to - from);
+    Run& run = *_run;
+    run.rateCarry += std::max(0.0f, s.rateOverTime) * (to - from);
     // Frame times summed in float fall a hair short of a cycle's length: don't lose its last particle.
-    int n = static_cast<int>(_rateCarry + 1e-3f);
-    _rateCarry -= static_cast<float>(n);
+    int n = static_cast<int>(run.rateCarry + 1e-3f);
+    run.rateCarry -= static_cast<float>(n);
     Emit(n);
 }
 
 void ParticleSystem::Simulate(float dt) {
-    Vec3 gravity(0, -kGravity * gravityModifier, 0);
-    if (simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
-    for (size_t i = 0; i < _particles.size();) {
-        Particle& p = _particles[i];
+    if (!_run) return;
+    const ParticleSettings& s = settings();
+    Run& run = *_run;
+    Vec3 gravity(0, -kGravity * s.gravityModifier, 0);
+    if (s.simulationSpace == SimulationSpace::Local) gravity = glm::inverse(transform().rotation()) * gravity;
+    std::vector<Particle>& particles = run.particles;
+    for (size_t i = 0; i < particles.size();) {
+        Particle& p = particles[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = _particles.back();
-            _particles.pop_back();
+            p = particles.back();
+            particles.pop_back();
             continue;
         }
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
         ++i;
     }
-    if (!_emitting) return;
+    if (!run.emitting) return;
     // Newly emitted particles start at age 0: they move from the next step on.
-    const float length = std::max(duration, 1e-3f);
+    const float length = std::max(s.duration, 1e-3f);
     float remaining = dt;
     for (int cycle = 0; cycle < kMaxCyclesPerStep; ++cycle) {
-        float end = _time + remaining;
+        float end = run.time + remaining;
         if (end < length) {
-            EmitOver(_time, end);
-            _time = end;
+            EmitOver(run.time, end);
+            run.time = end;
             return;
         }
-        EmitOver(_time, length);
+        EmitOver(run.time, length);
         remaining = end - length;
-        if (!looping) {
-            _time = length;
-            _emitting = false;
+        if (!s.looping) {
+            run.time = length;
+            run.emitting = false;
             return;
         }
-        _time = 0;
-        _rateCarry = 0;
+        run.time = 0;
+        run.rateCarry = 0;
         if (remaining <= 0) return;
     }
 }

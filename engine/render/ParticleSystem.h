@@ -4,6 +4,7 @@
 // are simulated (ParticleSystems keeps that list), so the thousands of idle destroy effects that ride on
 // projectiles cost nothing per frame.
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/assets/TypeRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/SharedList.h"
+#include "engine/core/SharedRecord.h"
 #include "engine/render/ParticleSystems.h"
 
 namespace engine {
@@ -60,8 +62,9 @@ enum class ParticleShape : std::uint8_t { Sphere, Hemisphere, Cone };
 enum class ParticleLook : std::uint8_t { Soft, Confetti };
 enum class SimulationSpace : std::uint8_t { World, Local };
 
-class ParticleSystem : public Component {
-public:
+/// What an effect does, as its data says. Every copy of a template shares one record until a copy is
+/// edited (ParticleSystem::EditSettings), so a swarm's idle destroy effects hold a pointer each.
+struct ParticleSettings {
     // One cycle of emission.
     /// Length of one cycle, in seconds.
     float duration = 1;
@@ -77,8 +80,7 @@ public:
     Color startColor;
     Color endColor;
     /// When not empty, each particle is born with one of these colours, picked at random, which tints the
-    /// start-to-end colour (white start and end colours show the palette as it is). Shared by the copies
-    /// of a template: change it through palette.Edit().
+    /// start-to-end colour (white start and end colours show the palette as it is).
     SharedList<Color> palette;
     ParticleLook look = ParticleLook::Soft;
     /// Multiple of the world's gravity (9.81 m/s² down) that pulls on particles.
@@ -90,7 +92,6 @@ public:
     // Emission.
     /// Particles per second while a cycle runs.
     float rateOverTime = 10;
-    /// Shared by the copies of a template, as the palette is.
     SharedList<ParticleBurst> bursts;
 
     // Shape, in the effect's local frame.
@@ -103,9 +104,27 @@ public:
     /// Destroys its object once it has played and its last particle has died (a detached destroy effect
     /// cleans up after itself).
     bool destroyObjectWhenFinished = false;
+};
+
+class ParticleSystem : public Component {
+public:
+    ParticleSystem() = default;
+    /// A template's copy (docs/architecture.md): the prototype's settings, shared, and no running state.
+    ParticleSystem(const ParticleSystem& prototype);
+    ~ParticleSystem() override;
+
+    /// The effect's settings (shared with the other copies of its template). Costs a pointer read.
+    const ParticleSettings& settings() const { return *_settings; }
+    /// The settings to change, this effect's alone: the first edit of shared settings copies them (one
+    /// allocation), and the copies they were shared with keep theirs. The reference is good until the
+    /// next call.
+    ParticleSettings& EditSettings() { return _settings.Edit(); }
+    /// Whether another effect holds these very settings (not merely equal ones).
+    bool SharesSettingsWith(const ParticleSystem& other) const { return _settings.SharesWith(other._settings); }
 
     /// Starts a cycle. While a cycle is emitting it does nothing; after one has ended (or been stopped)
-    /// it starts a new one, keeping the particles still alive. Ignored on an inactive object.
+    /// it starts a new one, keeping the particles still alive. Ignored on an inactive object. The first
+    /// Play of an effect allocates its running state and room for its particles.
     void Play(bool withChildren = true);
     /// Stops emitting; the live particles play out, or vanish with clear.
     void Stop(bool withChildren = true, bool clear = false);
@@ -113,50 +132,51 @@ public:
     void Clear(bool withChildren = true);
 
     /// From Play until it is stopped, or until its cycle has ended and its last particle died.
-    bool isPlaying() const { return _playing; }
+    bool isPlaying() const { return _run && _run->playing; }
     /// Inside a cycle that still emits.
-    bool isEmitting() const { return _emitting; }
+    bool isEmitting() const { return _run && _run->emitting; }
     /// Not playing and no particle alive.
-    bool isStopped() const { return !_playing && _particles.empty(); }
-    int particleCount() const { return static_cast<int>(_particles.size()); }
-    const std::vector<Particle>& particles() const { return _particles; }
+    bool isStopped() const { return !_run || (!_run->playing && _run->particles.empty()); }
+    int particleCount() const { return _run ? static_cast<int>(_run->particles.size()) : 0; }
+    const std::vector<Particle>& particles() const;
     /// Seconds into the current cycle.
-    float time() const { return _time; }
+    float time() const { return _run ? _run->time : 0.0f; }
     /// The colour of a particle at its age.
     Color ColorOf(const Particle& p) const;
 
-    /// Advances the effect by dt seconds: ages and moves particles, then emits. Called by ParticleSystems.
+    /// Advances the effect by dt seconds: ages and moves particles, then emits. Called by ParticleSystems
+    /// for effects that have played.
     void Simulate(float dt);
 
-    ~ParticleSystem() override;
     void OnCreate() override;
     /// Switching the object off stops the effect and drops its particles.
     void OnDisabled() override;
 
     template <class Self>
     static void Reflect(TypeBuilder<Self>& t) {
-        t.Field("duration", &ParticleSystem::duration)
-            .Field("looping", &ParticleSystem::looping)
-            .Field("playOnCreate", &ParticleSystem::playOnCreate)
-            .Field("startLifetime", &ParticleSystem::startLifetime)
-            .Field("startSpeed", &ParticleSystem::startSpeed)
-            .Field("startSize", &ParticleSystem::startSize)
-            .Field("startColor", &ParticleSystem::startColor)
-            .Field("endColor", &ParticleSystem::endColor)
-            .Field("palette", &ParticleSystem::palette)
-            .Enum("look", &ParticleSystem::look, {{"Soft", ParticleLook::Soft}, {"Confetti", ParticleLook::Confetti}})
-            .Field("gravityModifier", &ParticleSystem::gravityModifier)
-            .Field("maxParticles", &ParticleSystem::maxParticles)
+        using S = ParticleSettings;
+        t.Field("duration", &Edit<&S::duration>)
+            .Field("looping", &Edit<&S::looping>)
+            .Field("playOnCreate", &Edit<&S::playOnCreate>)
+            .Field("startLifetime", &Edit<&S::startLifetime>)
+            .Field("startSpeed", &Edit<&S::startSpeed>)
+            .Field("startSize", &Edit<&S::startSize>)
+            .Field("startColor", &Edit<&S::startColor>)
+            .Field("endColor", &Edit<&S::endColor>)
+            .Field("palette", &Edit<&S::palette>)
+            .Enum("look", &Edit<&S::look>, {{"Soft", ParticleLook::Soft}, {"Confetti", ParticleLook::Confetti}})
+            .Field("gravityModifier", &Edit<&S::gravityModifier>)
+            .Field("maxParticles", &Edit<&S::maxParticles>)
             .Check(checks::ParticleCount)
-            .Enum("simulationSpace", &ParticleSystem::simulationSpace,
+            .Enum("simulationSpace", &Edit<&S::simulationSpace>,
                   {{"World", SimulationSpace::World}, {"Local", SimulationSpace::Local}})
-            .Field("rateOverTime", &ParticleSystem::rateOverTime)
-            .Field("bursts", &ParticleSystem::bursts)
-            .Enum("shape", &ParticleSystem::shape,
+            .Field("rateOverTime", &Edit<&S::rateOverTime>)
+            .Field("bursts", &Edit<&S::bursts>)
+            .Enum("shape", &Edit<&S::shape>,
                   {{"Sphere", ParticleShape::Sphere}, {"Hemisphere", ParticleShape::Hemisphere}, {"Cone", ParticleShape::Cone}})
-            .Field("shapeAngle", &ParticleSystem::shapeAngle)
-            .Field("shapeRadius", &ParticleSystem::shapeRadius)
-            .Field("destroyObjectWhenFinished", &ParticleSystem::destroyObjectWhenFinished);
+            .Field("shapeAngle", &Edit<&S::shapeAngle>)
+            .Field("shapeRadius", &Edit<&S::shapeRadius>)
+            .Field("destroyObjectWhenFinished", &Edit<&S::destroyObjectWhenFinished>);
     }
 
 private:
@@ -167,19 +187,28 @@ private:
     void EmitOver(float from, float to);
     float Pick(FloatRange r);
     void Register();
+    template <auto Member>
+    static auto& Edit(ParticleSystem& p) {
+        return p.EditSettings().*Member;
+    }
 
-    // The small fields sit together: a swarm's projectiles each carry an effect that has not played.
-    bool _playing = false;
-    bool _emitting = false;
-    bool _hasPlayed = false;
-    std::vector<Particle> _particles;      // room taken at the first Play
-    ParticleSystems* _registry = nullptr;  // set while simulated
-    float _time = 0;
-    float _rateCarry = 0;  // fractional particles owed by the rate
     // The minimal standard generator in 32 bits (std::minstd_rand's sequence, in half its room).
     using Random = std::linear_congruential_engine<std::uint32_t, 48271, 0, 2147483647>;
-    Random _rng;
-    std::uint32_t _registryIndex = 0;
+    /// What only a played effect needs; made at its first Play, so an effect that never plays (a
+    /// flying projectile's) holds none.
+    struct Run {
+        std::vector<Particle> particles;
+        ParticleSystems* registry = nullptr;  // set while simulated
+        float time = 0;
+        float rateCarry = 0;  // fractional particles owed by the rate
+        Random rng;
+        std::uint32_t registryIndex = 0;
+        bool playing = false;
+        bool emitting = false;
+    };
+
+    SharedRecord<ParticleSettings> _settings;
+    std::unique_ptr<Run> _run;
 };
 
 }  // namespace engine

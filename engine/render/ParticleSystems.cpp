@@ -6,21 +6,21 @@
 namespace engine {
 
 ParticleSystems::~ParticleSystems() {
-    for (ParticleSystem* p : _live) p->_registry = nullptr;
+    for (ParticleSystem* p : _live) p->_run->registry = nullptr;
 }
 
 void ParticleSystems::Add(ParticleSystem* p) {
-    p->_registry = this;
-    p->_registryIndex = _live.size();
+    p->_run->registry = this;
+    p->_run->registryIndex = static_cast<std::uint32_t>(_live.size());
     _live.push_back(p);
 }
 
 void ParticleSystems::Remove(ParticleSystem* p) {
-    size_t i = p->_registryIndex;
+    std::uint32_t i = p->_run->registryIndex;
     _live[i] = _live.back();
-    _live[i]->_registryIndex = i;
+    _live[i]->_run->registryIndex = i;
     _live.pop_back();
-    p->_registry = nullptr;
+    p->_run->registry = nullptr;
 }
 
 void ParticleSystems::Step(float dt) {
@@ -28,13 +28,15 @@ void ParticleSystems::Step(float dt) {
     for (size_t i = 0; i < _live.size();) {
         ParticleSystem* p = _live[i];
         p->Simulate(dt);
-        if (p->_emitting || !p->_particles.empty()) {
+        // Listed effects have played, so each has its running state.
+        ParticleSystem::Run& run = *p->_run;
+        if (run.emitting || !run.particles.empty()) {
             ++i;
             continue;
         }
-        p->_playing = false;
+        run.playing = false;
         Remove(p);
-        if (p->destroyObjectWhenFinished && p->_hasPlayed) p->gameObject().Destroy();
+        if (p->settings().destroyObjectWhenFinished) p->gameObject().Destroy();
     }
 }
 

@@ -67,22 +67,22 @@ public:
     void JumpTo(engine::Transform& jumpEnd, float jumpPower);
     /// Jumps straight ahead as far as jumpEnd is from it (1 s); then flies on at the forward speed.
     void JumpForward(engine::Transform& jumpEnd, float jumpPower);
-    /// Follows the points at the in-pipe speed; at the end flies on along outDir at the forward speed.
+    /// Follows the points at the in-pipe speed; at the end flies on along outDir at the forward speed
+    /// (the path's tween keeps outDir, so a projectile outside a pipe holds none).
     void FollowPath(std::vector<engine::Vec3> points, engine::Vec3 outDir);
     void OnJumpToComplete();
     void OnJumpForwardComplete();
-    void OnPathComplete();
+    void OnPathComplete(engine::Vec3 outDir);
     /// Turns the projectile so that its forward axis points along direction, world up as up.
     void SetForward(engine::Vec3 direction);
 
     AnimationController* _animController = nullptr;
     engine::Rigidbody* _rb = nullptr;
     engine::Collider* _cd = nullptr;
-    bool _isInsidePipe = false;
     engine::ParticleSystem* _destroyParitcle = nullptr;
 
+    bool _isInsidePipe = false;
+
 private:
-    /// Kept by FollowPath for its completion.
-    engine::Vec3 _outDir{0, 0, 1};
     bool _killed = false;
 };

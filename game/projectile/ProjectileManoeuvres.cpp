@@ -67,7 +67,6 @@ void Projectile::JumpForward(engine::Transform& jumpEnd, float jumpPower) {
 void Projectile::OnJumpForwardComplete() { OnJumpToComplete(); }
 
 void Projectile::FollowPath(std::vector<engine::Vec3> points, engine::Vec3 outDir) {
-    _outDir = outDir;
     Stop();
     _animController->SetBool(AnimParams::IsFloating, true);
     engine::Engine::Get()
@@ -77,11 +76,11 @@ void Projectile::FollowPath(std::vector<engine::Vec3> points, engine::Vec3 outDi
         .SetResolution(10)
         .SetLookAhead(0.01f)
         .SetId(TweenId())
-        .OnComplete([this] { OnPathComplete(); });
+        .OnComplete([this, outDir] { OnPathComplete(outDir); });
 }
 
-void Projectile::OnPathComplete() {
-    SetForward(_outDir);
+void Projectile::OnPathComplete(engine::Vec3 outDir) {
+    SetForward(outDir);
     SetVelocity(transform().forward() * Managers::Fire->_forwardSpeed);
     _animController->SetBool(AnimParams::IsFloating, false);
 }

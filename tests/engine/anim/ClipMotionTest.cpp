@@ -138,8 +138,8 @@ TEST_F(ClipMotionTest, CopiesShareTheirClipsAndAnEditedCopyMovesByItsOwn) {
     Object& second = eng->resources().LoadTemplate("templates/P.json")->Instantiate(eng.scene());
     auto* firstMotion = look->gameObject().GetComponent<ClipMotion>();
     auto* secondMotion = second.FindChild("Character")->FindChild("Look")->GetComponent<ClipMotion>();
-    EXPECT_TRUE(firstMotion->clips.SharesWith(secondMotion->clips));
-    secondMotion->clips.Edit()[0].bob = 0;  // the running clip no longer hops
+    EXPECT_TRUE(firstMotion->settings().clips.SharesWith(secondMotion->settings().clips));
+    secondMotion->EditSettings().clips.Edit()[0].bob = 0;  // the running clip no longer hops
     float highest[2] = {-1, -1};
     for (int i = 0; i < 120; ++i) {
         eng.Frames(1);
@@ -148,7 +148,8 @@ TEST_F(ClipMotionTest, CopiesShareTheirClipsAndAnEditedCopyMovesByItsOwn) {
     }
     EXPECT_NEAR(highest[0], 0.35f, 0.01f) << "the copy left alone hops as the template says";
     EXPECT_NEAR(highest[1], 0.25f, 1e-4f);
-    EXPECT_EQ(firstMotion->clips[0].bob, 0.1f);
+    EXPECT_EQ(firstMotion->settings().clips[0].bob, 0.1f);
+    EXPECT_EQ(secondMotion->settings().blendTime, firstMotion->settings().blendTime) << "the rest of the settings came along";
 }
 
 TEST_F(ClipMotionTest, ABadClipEntryIsALoadErrorNamingTheKey) {

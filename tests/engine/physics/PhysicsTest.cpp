@@ -211,22 +211,26 @@ TEST_P(PhysicsTest, AnIgnoredPairGetsNoEventWhileOtherPairsDo) {
     EXPECT_GT(ball.transform.position().z, 9.0f);
 }
 
-// More ignored colliders than a swarm body holds itself: the world's set answers for all of them.
+// More ignored colliders than a body's own ignore lists first hold (the collider's, the swarm body's):
+// each must hold as the lists grow, and the world's set answers for the rest.
 TEST_P(PhysicsTest, ABallIgnoringManyCollidersMeetsOnlyTheOthers) {
     Object& ball = Ball("Ball", {0, 0, 0}, {0, 0, 5});
-    const char* ignored[] = {"I0", "I1", "I2"};
-    for (int i = 0; i < 3; ++i) {
-        Object& box = Box(ignored[i], {0, 0, 2.0f + static_cast<float>(i)}, {2, 2, 0.5f}, true);
-        Physics::IgnoreCollision(*box.GetComponent<Collider>(), *ball.GetComponent<Collider>());
+    std::vector<Collider*> ignored;
+    for (int i = 0; i < 4; ++i) {
+        Object& gate = Box("Gate" + std::to_string(i), {0, 0, 2.0f + static_cast<float>(i)}, {2, 2, 0.5f}, true);
+        ignored.push_back(gate.GetComponent<Collider>());
+        Physics::IgnoreCollision(*ignored.back(), *ball.GetComponent<Collider>());
     }
-    Object& wall = Box("Wall", {0, 0, 5}, {2, 2, 0.5f}, false);
-    Physics::IgnoreCollision(*wall.GetComponent<Collider>(), *ball.GetComponent<Collider>());
-    Box("Met", {0, 0, 7}, {2, 2, 0.5f}, true);
+    Object& wall = Box("Wall", {0, 0, 6}, {2, 2, 0.5f}, false);
+    ignored.push_back(wall.GetComponent<Collider>());
+    Physics::IgnoreCollision(*ignored.back(), *ball.GetComponent<Collider>());
+    Box("Met", {0, 0, 8}, {2, 2, 0.5f}, true);
     eng.Frames(120);
-    for (const char* name : ignored) EXPECT_EQ(Count(std::string("trigger:") + name + "<-Ball"), 0) << name;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Count("trigger:Gate" + std::to_string(i) + "<-Ball"), 0) << i;
     EXPECT_EQ(Count("collision:Wall<-Ball"), 0);
     EXPECT_EQ(Count("trigger:Met<-Ball"), 1);
-    EXPECT_GT(ball.transform.position().z, 8.0f) << "through the ignored wall";
+    EXPECT_GT(ball.transform.position().z, 9.0f) << "through the ignored wall";
+    for (Collider* c : ignored) EXPECT_TRUE(eng->physics().IsIgnoring(*c, *ball.GetComponent<Collider>()));
 }
 
 TEST_P(PhysicsTest, EventsOfADisabledColliderQueuedInTheSameStepAreDropped) {

@@ -310,7 +310,7 @@ TEST_F(DrawListTest, ConfettiFlakesComeApartInTheirPaletteColoursAndNoLargerThan
     int seen[3] = {};
     for (size_t q = 0; q < list.confetti.size(); q += 6) {
         const Color& c = list.confetti[q].color;
-        for (int k = 0; k < 3; ++k) seen[k] += c == confetti->palette[static_cast<size_t>(k)];
+        for (int k = 0; k < 3; ++k) seen[k] += c == confetti->settings().palette[static_cast<size_t>(k)];
         for (size_t v = q; v < q + 6; ++v) EXPECT_EQ(list.confetti[v].color, c) << "one colour per flake";
         // The quad's corners 0, 1, 2 (after the first triangle) span its width and height.
         float width = glm::length(list.confetti[q + 1].position - list.confetti[q].position);

@@ -71,10 +71,10 @@ TEST_F(ParticleTest, PlayStopAndClearReachChildrenOnlyWhenAsked) {
 TEST_F(ParticleTest, ACycleEmitsItsRateAndPlayStartsANewOneOnlyAfterItEnded) {
     Object& o = eng.scene().CreateObject("Puff");
     auto* fx = o.AddComponent<ParticleSystem>();
-    fx->playOnCreate = false;
-    fx->rateOverTime = 30;
-    fx->duration = 0.5f;
-    fx->startLifetime = {10, 10};
+    fx->EditSettings().playOnCreate = false;
+    fx->EditSettings().rateOverTime = 30;
+    fx->EditSettings().duration = 0.5f;
+    fx->EditSettings().startLifetime = {10, 10};
     fx->Play();
     eng.Frames(15);  // a quarter of a second
     fx->Play();      // still emitting: nothing changes
@@ -90,12 +90,12 @@ TEST_F(ParticleTest, ACycleEmitsItsRateAndPlayStartsANewOneOnlyAfterItEnded) {
 TEST_F(ParticleTest, WorldParticlesStayWhereTheyWereWhenTheEffectMovesAndPlaysAgain) {
     Object& o = eng.scene().CreateObject("Hit");
     auto* fx = o.AddComponent<ParticleSystem>();
-    fx->playOnCreate = false;
-    fx->rateOverTime = 0;
-    fx->startSpeed = {0, 0};
-    fx->startLifetime = {10, 10};
-    fx->duration = 0.05f;
-    fx->bursts = {{0, 2}};
+    fx->EditSettings().playOnCreate = false;
+    fx->EditSettings().rateOverTime = 0;
+    fx->EditSettings().startSpeed = {0, 0};
+    fx->EditSettings().startLifetime = {10, 10};
+    fx->EditSettings().duration = 0.05f;
+    fx->EditSettings().bursts = {{0, 2}};
     o.transform.SetPosition({1, 2, 3});
     fx->Play();
     eng.Frames(5);
@@ -140,4 +140,26 @@ TEST_F(ParticleTest, DetachedDestroyEffectOutlivesItsProjectileAndGoesAfterItsLa
     eng.Frames(1);
     EXPECT_FALSE(effect) << "removed at the end of the frame its last particle died in";
     EXPECT_TRUE(eng->particles().live().empty());
+}
+
+TEST_F(ParticleTest, CopiesShareSettingsUntilOneIsEditedAndHoldNoRunningStateUntilPlayed) {
+    Object& a = Make("fx/Projectile.json", kProjectile);
+    Object& b = eng->resources().LoadTemplate("fx/Projectile.json")->Instantiate(eng.scene());
+    auto* fa = a.FindChild("DestroyParticle")->GetComponent<ParticleSystem>();
+    auto* fb = b.FindChild("DestroyParticle")->GetComponent<ParticleSystem>();
+    eng.Frames(1);
+    ASSERT_TRUE(fa->SharesSettingsWith(*fb));
+    EXPECT_EQ(fa->settings().startLifetime.max, 0.5f) << "loaded from the file";
+    EXPECT_EQ(fa->settings().bursts.size(), 1u);
+    EXPECT_TRUE(fa->particles().empty() && fa->isStopped() && fa->time() == 0);
+
+    // An edit is the edited copy's alone, and the other keeps the file's settings.
+    fb->EditSettings().bursts = {{0, 7}};
+    EXPECT_FALSE(fa->SharesSettingsWith(*fb));
+    EXPECT_EQ(fa->settings().bursts[0].count, 3);
+    fa->Play();
+    fb->Play();
+    eng.Frames(1);
+    EXPECT_EQ(fa->particleCount(), 3);
+    EXPECT_EQ(fb->particleCount(), 7);
 }
