@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/assets/ContentError.h"
@@ -139,7 +140,17 @@ struct FieldTraits<T*, std::enable_if_t<std::is_polymorphic_v<T> && !std::is_sam
     static std::string Expected() { return "a component reference \"#id/Type\""; }
     static bool Test(const Component* c) { return dynamic_cast<const T*>(c) != nullptr; }
     static FieldValue Decode(const nlohmann::json& j, DecodeContext& ctx) { return {detail::DecodeRef(j, ctx, &Test, Expected())}; }
-    static void Apply(T*& dst, const FieldValue& v, const ApplyContext& ctx) { dst = dynamic_cast<T*>(detail::RefComponent(v, ctx)); }
+    static void Apply(T*& dst, const FieldValue& v, const ApplyContext& ctx) {
+        Component* c = detail::RefComponent(v, ctx);
+        // Most references name a component of exactly the field's type: one comparison of type names'
+        // addresses then stands for the cast (every template copy writes its references this way).
+        if constexpr (std::is_base_of_v<Component, T>)
+            if (c && typeid(*c).name() == typeid(T).name()) {
+                dst = static_cast<T*>(c);
+                return;
+            }
+        dst = dynamic_cast<T*>(c);
+    }
 };
 
 /// A reference to another content file by path.
