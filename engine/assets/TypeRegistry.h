@@ -127,11 +127,7 @@ public:
     template <class M, class C>
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, Self>);
-        FieldInfo f;
-        f.name = name;
-        f.expected = FieldTraits<M>::Expected();
-        if constexpr (requires { FieldTraits<M>::kReference; }) f.reference = FieldTraits<M>::kReference;
-        f.decode = [](const nlohmann::json& j, DecodeContext& ctx) { return FieldTraits<M>::Decode(j, ctx); };
+        FieldInfo f = DataField<M>(name);
         f.apply = [member](void* self, const FieldValue& v, const ApplyContext& ctx) {
             Self* s = static_cast<Self*>(static_cast<Root*>(self));
             FieldTraits<M>::Apply(s->*member, v, ctx);
@@ -146,11 +142,7 @@ public:
     template <class M, class C>
     TypeBuilder& Field(const char* name, M& (*edit)(C&)) {
         static_assert(std::is_base_of_v<C, Self>);
-        FieldInfo f;
-        f.name = name;
-        f.expected = FieldTraits<M>::Expected();
-        if constexpr (requires { FieldTraits<M>::kReference; }) f.reference = FieldTraits<M>::kReference;
-        f.decode = [](const nlohmann::json& j, DecodeContext& ctx) { return FieldTraits<M>::Decode(j, ctx); };
+        FieldInfo f = DataField<M>(name);
         f.apply = [edit](void* self, const FieldValue& v, const ApplyContext& ctx) {
             Self* s = static_cast<Self*>(static_cast<Root*>(self));
             FieldTraits<M>::Apply(edit(*s), v, ctx);
@@ -249,6 +241,16 @@ public:
     }
 
 private:
+    /// A field of type M read from data under `name`: all but how a value is written into a component.
+    template <class M>
+    static FieldInfo DataField(const char* name) {
+        FieldInfo f;
+        f.name = name;
+        f.expected = FieldTraits<M>::Expected();
+        if constexpr (requires { FieldTraits<M>::kReference; }) f.reference = FieldTraits<M>::kReference;
+        f.decode = [](const nlohmann::json& j, DecodeContext& ctx) { return FieldTraits<M>::Decode(j, ctx); };
+        return f;
+    }
     void Replace(FieldInfo f) {
         for (size_t i = 0; i < _info.fields.size(); ++i)
             if (_info.fields[i].name == f.name) {
