@@ -430,7 +430,7 @@ void PhysicsWorld::JoinSwarm(Rigidbody& rb, Vec3 velocity, Vec3 angular) {
     _swarm->position[s] = rb.transform().position();
     _swarm->velocity[s] = velocity;
     _swarm->link[s].angular = angular;
-    _swarm->link[s].drivenFrame = rb._drivenFrame;  // both keep the frame's low 32 bits (SwarmSolver::FrameTag)
+    _swarm->link[s].drivenFrame = rb._drivenFrame;  // both as Rigidbody::FrameBits keeps it
     RefreshSwarm(rb);
     if (Collider* c = rb._collider)
         for (int other : c->_ignoring)
@@ -686,7 +686,7 @@ void PhysicsWorld::SyncSwarmIn(int slot, long frame) {
         }
         if (t.sweepOnSync()) {
             rb._drivenFrame = Rigidbody::FrameBits(frame);
-            k.drivenFrame = SwarmSolver::FrameTag(frame);
+            k.drivenFrame = Rigidbody::FrameBits(frame);
             if (c) SweepSwarm(rb, _swarm->position[s] + _swarm->offset[s], p + offset);
         }
         _swarm->position[s] = p;
@@ -695,7 +695,7 @@ void PhysicsWorld::SyncSwarmIn(int slot, long frame) {
         t.ClearMovedSinceSync();
     }
     // Placed by a tween this frame: physics neither moves it nor changes its velocity.
-    if (k.drivenFrame == SwarmSolver::FrameTag(frame)) m.flags |= SwarmSolver::kDriven;
+    if (k.drivenFrame == Rigidbody::FrameBits(frame)) m.flags |= SwarmSolver::kDriven;
 }
 
 void PhysicsWorld::SweepSwarm(Rigidbody& rb, Vec3 from, Vec3 to) {

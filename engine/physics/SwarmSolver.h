@@ -70,7 +70,7 @@ public:
         Object* object = nullptr;
         int ignore[2] = {0, 0};
         Vec3 angular{0};  // kept for every body: code may set and read it while rotation is frozen
-        std::int32_t drivenFrame = -2;  // low 32 bits of the last frame a tween placed it (see FrameTag)
+        std::int32_t drivenFrame = -2;  // the last frame a tween placed it, as Rigidbody::FrameBits keeps it
     };
     // What only a body that can turn needs, one entry per such body (Motion::turn), so a projectile pays
     // nothing for it.
@@ -80,8 +80,6 @@ public:
         float angularDrag = 0;
         Quat rotation{1, 0, 0, 0};
     };
-    /// The frame as Link::drivenFrame holds it: frames 2^32 apart share a tag, far beyond any play.
-    static std::int32_t FrameTag(long frame) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(frame)); }
 
     /// Per body, one entry in each array; a body's slot is its index (Rigidbody::_swarm).
     std::vector<Vec3> position;  // the body's origin
