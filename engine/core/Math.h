@@ -58,4 +58,25 @@ Quat AngleAxis(float angleDegrees, Vec3 axis);
 /// Angle in [0, 360).
 float WrapAngle360(float degrees);
 
+/// A pose matrix (a move, a turn and a scale) without its constant bottom row 0 0 0 1.
+using Affine = glm::mat4x3;
+
+/// translate(p) * mat4_cast(q) * scale(s), built directly: the same floats as the three 4x4 products
+/// (but for the sign of a zero entry), for about a tenth of their multiplications.
+inline Affine PoseMatrix(Vec3 p, Quat q, Vec3 s) {
+    const Mat3 r = glm::mat3_cast(q);
+    return Affine(r[0] * s.x, r[1] * s.y, r[2] * s.z, p);
+}
+
+/// a * b for two pose matrices: the rows a 4x4 product gives them, summed in the same order, so the
+/// same floats (but for the sign of a zero entry); three rows of work instead of four.
+inline Affine ComposePose(const Affine& a, const Affine& b) {
+    Affine m;
+    for (int j = 0; j < 3; ++j) m[j] = a[0] * b[j][0] + a[1] * b[j][1] + a[2] * b[j][2];
+    m[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+    return m;
+}
+/// The same product for pose matrices held as 4x4 (their bottom rows 0 0 0 1), as a 4x4.
+inline Mat4 ComposePose(const Mat4& a, const Mat4& b) { return Mat4(ComposePose(Affine(a), Affine(b))); }
+
 }  // namespace engine

@@ -107,7 +107,7 @@ void CollectMeshes(Engine& engine, const ViewPoint& view, DrawList& out) {
         if (!r->parts.empty()) {
             const Mat4& world = r->transform().localToWorldMatrix();
             for (const MeshPart& part : r->parts)
-                if (part.mesh && part.color.a > 0 && !part.mesh->indices.empty()) draw(part.mesh, world * part.pose, part.color, 0);
+                if (part.mesh && part.color.a > 0 && !part.mesh->indices.empty()) draw(part.mesh, ComposePose(world, part.pose), part.color, 0);
         }
         if (r->color.a <= 0) continue;
         const MeshData* own = r->Resolve();

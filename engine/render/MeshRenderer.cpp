@@ -111,7 +111,7 @@ MeshRenderer::~MeshRenderer() {
 Mat4 MeshRenderer::ModelMatrix() const {
     const Mat4& world = transform().localToWorldMatrix();
     if (size == Vec3(1) && center == Vec3(0) && rotation == Vec3(0)) return world;
-    if (rotation == Vec3(0)) return world * glm::scale(glm::translate(Mat4(1), center), size);
+    if (rotation == Vec3(0)) return ComposePose(world, glm::scale(glm::translate(Mat4(1), center), size));
     // A turn costs sines and cosines and rarely changes: built again only when a field did.
     const Pose* pose = _pose.pose;
     if (!pose || size != pose->size || center != pose->center || rotation != pose->rotation) {
@@ -119,7 +119,7 @@ Mat4 MeshRenderer::ModelMatrix() const {
         pose = _pose.pose =
             new Pose{glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size), size, center, rotation};
     }
-    return world * pose->matrix;
+    return ComposePose(world, pose->matrix);
 }
 
 const MeshData* MeshRenderer::Resolve() {

@@ -25,12 +25,13 @@ void Transform::MarkChildrenDirty() {
 
 void Transform::UpdateWorld() const {
     if (!_worldDirty) return;
-    Mat4 local = glm::translate(Mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(Mat4(1), _localScale);
+    const Affine local = PoseMatrix(_localPosition, _localRotation, _localScale);
     if (_parent) {
-        _world = glm::mat4x3(_parent->localToWorldMatrix() * local);
+        _parent->UpdateWorld();
+        _world = ComposePose(_parent->_world, local);
         _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
     } else {
-        _world = glm::mat4x3(local);
+        _world = local;
         _worldRotation = _localRotation;
     }
     _worldDirty = false;

@@ -1,6 +1,8 @@
 // The world's conventions: Euler order and range, look rotations, planes.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 
@@ -79,4 +81,27 @@ TEST(Random, RangeIncludesBothEndsAndCircleStaysInside) {
     float a = Random::Range(0, 1);
     Random::Seed(3);
     EXPECT_EQ(a, Random::Range(0, 1));
+}
+
+TEST(Math, PoseMatricesGiveTheFloatsOfTheirFourByFourProducts) {
+    // Exact equality: world poses feed physics and pictures, which must not move by a rounding step.
+    Random::Seed(11);
+    auto pose = [] {
+        Vec3 p(Random::Range(-50, 50), Random::Range(-50, 50), Random::Range(-50, 50));
+        Quat q = glm::normalize(Quat(Random::Range(-1, 1), Random::Range(-1, 1), Random::Range(-1, 1), Random::Range(-1, 1)));
+        Vec3 s(Random::Range(0.1f, 3), Random::Range(-3, 3), Random::Range(0.1f, 3));
+        return std::tuple{p, q, s};
+    };
+    for (int k = 0; k < 200; ++k) {
+        auto [p, q, s] = pose();
+        // Every fourth pose has a plain yaw and a unit scale, whose matrices are full of exact zeros.
+        if (k % 4 == 0) q = AngleAxis(Random::Range(0, 360), Vectors::Up), s = Vectors::One;
+        const Mat4 product = glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
+        const Affine built = PoseMatrix(p, q, s);
+        ASSERT_EQ(Mat4(built), product) << k;
+        auto [p2, q2, s2] = pose();
+        const Mat4 child = glm::translate(Mat4(1), p2) * glm::mat4_cast(q2) * glm::scale(Mat4(1), s2);
+        ASSERT_EQ(Mat4(ComposePose(built, PoseMatrix(p2, q2, s2))), product * child) << k;
+        ASSERT_EQ(ComposePose(product, child), product * child) << k;
+    }
 }
