@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "engine/app/Time.h"
 #include "engine/assets/TemplateParser.h"
 
 namespace {
@@ -92,6 +93,8 @@ const char* CommandLine::Usage() {
            "  --level N         play level template N of the level set in every run (the saved level counter still\n"
            "                    advances on wins and still drives the level label and the tutorial hints)\n"
            "  --timeout S       game seconds a level run may take (default 300 with --until-end); then exit 3\n"
+           "  --frame-time S    every frame lasts S game seconds (0 < S <= 1/3), whatever its real time took; a\n"
+           "                    script's dt lines still decide their frames\n"
            "  --trace FILE      write every game event as one JSON object per line\n"
            "  --set [FILE:]Type.field=value\n"
            "                    override a field for this run in the game scene or in a content file;\n"
@@ -198,6 +201,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.timeout = s;
+        } else if (a == "--frame-time") {
+            float s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, s) || !(s > 0) || s > engine::Time::kMaximumDeltaTime) {
+                error = "--frame-time takes seconds above 0 and at most 1/3, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            cl.frameTime = s;
         } else if (a == "--trace") {
             if (!value(cl.traceFile)) return std::nullopt;
             if (cl.traceFile.empty()) {

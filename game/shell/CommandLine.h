@@ -41,6 +41,10 @@ struct CommandLine {
     std::optional<int> level;
     /// Game seconds a level run may take; nullopt: the default under untilEnd, no limit otherwise.
     std::optional<float> timeout;
+    /// Game seconds every frame lasts, whatever the clock measured; nullopt: the measured time (headless:
+    /// 1/60 s). For benchmarks and captures on machines whose drawing can't keep up: each frame then does
+    /// the work of one frame at that rate instead of catching up the time the drawing took.
+    std::optional<float> frameTime;
     std::string traceFile;  // empty: no trace
     std::vector<FieldSet> sets;
 

@@ -300,10 +300,10 @@ int RunGame(const CommandLine& cl, const char* argv0, std::FILE* summaryOut) {
         if (cl.headless) {
             while (!code) {
                 if (lastOnly) eng.SetRenderer(eng.time().frameCount + 1 >= *cl.frames ? &target->renderer() : nullptr);
-                code = step(engine::Time::kHeadlessFrameTime);
+                code = step(cl.frameTime.value_or(engine::Time::kHeadlessFrameTime));
             }
         } else {
-            engine::RunWindowed(*target, eng, [&](float realDelta) { return !(code = step(realDelta)); });
+            engine::RunWindowed(*target, eng, [&](float realDelta) { return !(code = step(cl.frameTime.value_or(realDelta))); });
         }
         if (lastOnly && eng.time().frameCount < *cl.frames)
             std::fprintf(stderr, "swarmshot: stopped after %ld frames, before the one to save: no screenshot\n", eng.time().frameCount);

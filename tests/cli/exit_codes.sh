@@ -54,6 +54,7 @@ expect 2 '--hold takes X,Y' --headless --hold 2,0.5
 # Not-a-number and infinities pass no range test: each is a usage error, not a run that hangs.
 for bad in nan,0.5 0.5,-nan inf,0.5 0.5,infinity; do expect 2 '--hold takes X,Y' --headless --hold "$bad"; done
 expect 2 '--timeout takes a positive number' --headless --until-end --timeout inf
+for bad in 0 -0.1 0.5 nan inf fast; do expect 2 '--frame-time takes seconds above 0' --headless --frame-time "$bad"; done
 expect 2 '--timeout takes a positive number' --headless --until-end --timeout nan
 expect 2 '--levels takes' --headless --levels 0
 expect 2 '--level takes a level template number' --headless --level 0

@@ -245,6 +245,15 @@ TEST_F(CommandLineRunTest, ARunNotDecidedWithinTheTimeoutExitsWithCode3) {
     EXPECT_EQ(g_facts.back().frame, 9);
 }
 
+TEST_F(CommandLineRunTest, FrameTimeSetsEveryFrameButTheScriptsDtLines) {
+    work.Write("dt.jsonl", R"({"frame": 1, "dt": 0.3})");
+    ASSERT_EQ(Run({"--frame-time", "0.05", "--script", (work.path() / "dt.jsonl").string(), "--frames", "3"}), ExitCode::Done);
+    ASSERT_EQ(g_facts.size(), 3u);
+    EXPECT_FLOAT_EQ(g_facts[0].dt, 0.05f);
+    EXPECT_FLOAT_EQ(g_facts[1].dt, 0.3f);
+    EXPECT_FLOAT_EQ(g_facts[2].dt, 0.05f);
+}
+
 TEST_F(CommandLineRunTest, ScriptedInputReachesTheFrameFactsAtItsFramesAndTimes) {
     work.Write("input.jsonl", R"({"frame": 0, "dt": 0.5}
 {"frame": 1, "type": "press", "x": 0.25, "y": 0.25}
