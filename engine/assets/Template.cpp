@@ -50,6 +50,10 @@ const Template::Plan& Template::GetPlan() const {
             // A copyable component's plain fields go into its prototype once; its references, and every
             // field of one that can't be copied, are written into each copy.
             std::unique_ptr<Component> prototype = c.type->copyComponent ? c.type->createComponent() : nullptr;
+            ++plan->components;
+            plan->frameHooks += (c.type->hooks & HookFrame) != 0;
+            plan->fixedHooks += (c.type->hooks & HookFixedStep) != 0;
+            plan->afterHooks += (c.type->hooks & HookAfterFrame) != 0;
             for (const auto& [field, value] : c.values) {
                 if (prototype && !HoldsReference(value)) field->apply(prototype.get(), value, none);
                 else plan->steps.push_back({static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(k), field->apply, &value});
@@ -144,6 +148,23 @@ Object& Template::Instantiate(Scene& scene, Transform* parent) const {
     Object* root = nullptr;
     Build(scene, std::span<const int>(roots.data(), 1), parent, nullptr, nullptr, &root);
     return *root;
+}
+
+void Template::InstantiateMany(Scene& scene, size_t count, Transform* parent, const std::function<Pose(size_t)>& pose,
+                               const std::function<void(size_t, Object&)>& made) const {
+    assert(roots.size() == 1);
+    if (count == 0) return;
+    const Plan& plan = GetPlan();
+    if (!plan.missingReference.empty()) throw ContentError(plan.missingReference);
+    scene.ReserveTrees({.objects = nodes.size(), .components = plan.components, .frame = plan.frameHooks,
+                        .fixedStep = plan.fixedHooks, .afterFrame = plan.afterHooks},
+                       count, parent);
+    for (size_t k = 0; k < count; ++k) {
+        const Pose at = pose(k);
+        Object* root = nullptr;
+        Build(scene, std::span<const int>(roots.data(), 1), parent, &at.position, &at.rotation, &root);
+        made(k, *root);
+    }
 }
 
 std::vector<Object*> Template::InstantiateAll(Scene& scene) const {

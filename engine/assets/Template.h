@@ -56,6 +56,21 @@ public:
     Object& Instantiate(Scene& scene, Vec3 worldPosition, Quat worldRotation, Transform* parent = nullptr) const;
     /// Builds a copy keeping the template root's own local pose, under parent.
     Object& Instantiate(Scene& scene, Transform* parent = nullptr) const;
+    /// A copy's world pose, for InstantiateMany.
+    struct Pose {
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+    };
+    /// Builds `count` copies of the single-root template under parent, one after another, exactly as
+    /// `count` calls of Instantiate would: pose(k) is asked for copy k's world pose just before it is
+    /// built, and made(k, root) runs once copy k's creation and enable handlers have run, before copy k+1
+    /// is begun, so every handler, and every random draw the callbacks make, comes in the same order.
+    /// Cost: per copy, Instantiate's less what it shares with the others: the plan is looked up and
+    /// checked once, and the scene's object list, handler lists and parent's children are grown once for
+    /// all the copies (Scene::ReserveTrees) instead of as they fill. Room the copies' own handlers need
+    /// elsewhere (bodies, tweens) is the caller's to make, knowing what they do.
+    void InstantiateMany(Scene& scene, size_t count, Transform* parent, const std::function<Pose(size_t)>& pose,
+                         const std::function<void(size_t, Object&)>& made) const;
     /// Builds every root of the file at the scene's top level (scene loading).
     std::vector<Object*> InstantiateAll(Scene& scene) const;
 
@@ -77,6 +92,7 @@ private:
         std::vector<std::unique_ptr<Component>> prototypes;
         std::vector<std::uint32_t> childCounts;
         std::vector<SharedString> names;  // one a node, shared by all its copies
+        std::size_t components = 0, frameHooks = 0, fixedHooks = 0, afterHooks = 0;  // over all nodes
         std::string missingReference;  // the first required reference left unset, as a content error's text
     };
     const Plan& GetPlan() const;

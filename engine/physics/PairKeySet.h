@@ -13,7 +13,7 @@ class PairKeySet {
 public:
     /// Adds the key; false when it was already there.
     bool Insert(std::uint64_t key) {
-        if ((_size + 1) * 2 > _slots.size()) Grow();
+        if ((_size + 1) * 2 > _slots.size()) Grow(_slots.empty() ? 64 : _slots.size() * 2);
         std::size_t i = Slot(key);
         while (_slots[i] != kEmpty) {
             if (_slots[i] == key) return false;
@@ -49,6 +49,12 @@ public:
         _slots[hole] = kEmpty;
         --_size;
     }
+    /// Makes room for `more` keys, so that inserting them grows nothing. O(size) when the table must grow.
+    void Reserve(std::size_t more) {
+        std::size_t n = _slots.empty() ? 64 : _slots.size();
+        while ((_size + more) * 2 > n) n *= 2;
+        if (n != _slots.size()) Grow(n);
+    }
     bool empty() const { return _size == 0; }
     void Clear() {
         if (_size == 0) return;
@@ -64,9 +70,8 @@ private:
     std::size_t Slot(std::uint64_t key) const {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> _shift) & (_slots.size() - 1);
     }
-    void Grow() {
+    void Grow(std::size_t n) {
         std::vector<std::uint64_t> old = std::move(_slots);
-        std::size_t n = old.empty() ? 64 : old.size() * 2;
         _slots.assign(n, kEmpty);
         _shift = 64;
         for (std::size_t s = n; s > 1; s >>= 1) --_shift;

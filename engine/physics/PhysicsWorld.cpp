@@ -162,6 +162,16 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
         _world->getPairCache()->removeOverlappingPair(oa->getBroadphaseHandle(), ob->getBroadphaseHandle(), _dispatcher.get());
 }
 
+void PhysicsWorld::Reserve(size_t bodies, size_t ignores) {
+    auto more = [](auto& list, size_t n) {
+        if (list.capacity() - list.size() < n) list.reserve(std::max(list.size() + n, list.capacity() * 2));
+    };
+    more(_bodies, bodies);
+    more(_colliders, bodies);
+    if (_swarmOn) _swarm->Reserve(bodies);
+    _ignored.Reserve(ignores);
+}
+
 bool PhysicsWorld::IsIgnoring(const Collider& a, const Collider& b) const { return _ignored.Contains(PairKey(a, b)); }
 
 void PhysicsWorld::ColliderDestroyed(Collider& c) {
@@ -354,7 +364,7 @@ bool PhysicsWorld::SwarmEligible(const Rigidbody& rb) const {
     const Collider* c = rb._collider;
     if (!c) return rb._swarm >= 0;  // touching nothing, it stays where it is
     if ((rb._constraints.flags & FreezeRotation) != FreezeRotation) return false;
-    if (!dynamic_cast<const SphereCollider*>(c)) return false;
+    if (!ComponentCast<SphereCollider>(c)) return false;
     int layer = rb.gameObject().layer();
     std::uint32_t mask = _layerMasks[static_cast<size_t>(layer)];
     return !(mask & Layers::Bit(layer)) && !(mask & _bulletDynamicLayers);

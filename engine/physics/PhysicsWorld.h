@@ -65,6 +65,11 @@ public:
     void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool IsIgnoring(const Collider& a, const Collider& b) const;
 
+    /// Makes room for `bodies` more bodies with a collider each, and `ignores` more ignored pairs, so that
+    /// a burst of copies joining together grows no list as it fills (the swarm's arrays are grown only
+    /// while its path is on). O(ignored pairs) when their set must grow.
+    void Reserve(size_t bodies, size_t ignores);
+
     /// The nearest collider along the ray within maxDistance on the layers of layerMask.
     /// Triggers are hit unless told otherwise. A collider that contains the origin is not hit.
     bool Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask, RaycastHit& hit,

@@ -45,6 +45,17 @@ int SwarmSolver::Add(Rigidbody& rb) {
     return slot;
 }
 
+void SwarmSolver::Reserve(std::size_t more) {
+    if (position.capacity() - position.size() >= more) return;
+    const std::size_t room = std::max(position.size() + more, position.capacity() * 2);
+    position.reserve(room);
+    velocity.reserve(room);
+    offset.reserve(room);
+    radius.reserve(room);
+    motion.reserve(room);
+    link.reserve(room);
+}
+
 void SwarmSolver::Remove(int slot) {
     auto s = static_cast<std::size_t>(slot);
     std::size_t last = position.size() - 1;

@@ -92,6 +92,9 @@ public:
     std::size_t size() const { return position.size(); }
     /// A new slot at the end; O(1).
     int Add(Rigidbody& rb);
+    /// Makes room for `more` bodies to be added without the arrays growing as they fill. A call for a
+    /// few grows them at least twice over, so that many small calls still grow geometrically.
+    void Reserve(std::size_t more);
     /// Swap-removes a slot (the last body takes it, and its Rigidbody learns its new slot); O(1).
     void Remove(int slot);
     void Clear();

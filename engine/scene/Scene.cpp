@@ -66,6 +66,23 @@ void Scene::ReserveDetached(Object& object, size_t components, size_t children) 
     object.transform._children.reserve(children);
 }
 
+namespace {
+template <class T>
+void ReserveMore(std::vector<T>& list, size_t more) {
+    if (list.capacity() - list.size() >= more) return;
+    list.reserve(std::max(list.size() + more, list.capacity() * 2));
+}
+}  // namespace
+
+void Scene::ReserveTrees(const TreeCounts& perTree, size_t copies, Transform* parent) {
+    ReserveMore(_objects, perTree.objects * copies);
+    ReserveMore(_pendingStart, perTree.components * copies);
+    ReserveMore(_frameList, perTree.frame * copies);
+    ReserveMore(_fixedList, perTree.fixedStep * copies);
+    ReserveMore(_afterList, perTree.afterFrame * copies);
+    ReserveMore(parent ? parent->_children : _roots, copies);
+}
+
 // Tree order walk of the newly active part: creation handlers first, then enable handlers.
 void Scene::ActivateTree(Object& top) {
     InlineVector<Object*, 32> order, stack;

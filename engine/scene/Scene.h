@@ -32,6 +32,17 @@ public:
     void LinkDetached(Object& child, Object& parent);
     /// Builder support: makes room in a detached object for the components and children it will get.
     void ReserveDetached(Object& object, size_t components, size_t children);
+    /// What one copy of a tree adds to the scene's lists.
+    struct TreeCounts {
+        size_t objects = 0;
+        size_t components = 0;  // each waits for its first-frame handler once created
+        size_t frame = 0, fixedStep = 0, afterFrame = 0;  // components with each per-frame hook
+    };
+    /// Builder support: makes room for `copies` more trees of these counts, each one a root under parent
+    /// (null: the top level), so that a batch of copies grows no list while it is built. A list already
+    /// large enough is left as it is; one that is not grows to at least twice its room, so that batches
+    /// of one copy each still grow geometrically.
+    void ReserveTrees(const TreeCounts& perTree, size_t copies, Transform* parent);
 
     /// Marks an object and its subtree for removal at the end of the frame.
     void Destroy(Object& object);

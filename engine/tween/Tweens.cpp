@@ -91,6 +91,12 @@ Tween& Tweens::Path(Transform& target, std::span<const Vec3> points, float durat
     return t;
 }
 
+void Tweens::Reserve(size_t more) {
+    if (_order.capacity() - _order.size() < more) _order.reserve(std::max(_order.size() + more, _order.capacity() * 2));
+    _byId.Reserve(more);
+    _byTarget.Reserve(more);
+}
+
 // --- ids and chains ---
 
 void Tweens::Link(TweenIndex& index, std::uint64_t key, Tween& t, Links Tween::*links) {

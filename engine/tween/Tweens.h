@@ -19,7 +19,7 @@
 // Cost: making a tween reuses a freed slot and allocates nothing (path tweens copy their points);
 // killing by id or by target touches only the tweens of that id or target.
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -68,6 +68,10 @@ public:
     /// Tweens not yet removed.
     size_t count() const { return _count; }
 
+    /// Makes room for `more` tweens, each with an int id, to be made without the index or the lists
+    /// growing as they fill (a gate's burst of scale-ins). O(live tweens) when the index must grow.
+    void Reserve(size_t more);
+
     /// Frame index of the frame being run (or of the last one, between frames); set by the frame loop.
     void SetClock(long frame) { _frame = frame; }
     /// The tween pass: advances every tween by deltaTime, in creation order.
@@ -90,7 +94,24 @@ private:
     /// Frees the slots of removed tweens (never during a pass: indices into _order must hold).
     void Compact();
 
-    std::deque<Tween> _pool;  // a deque keeps references stable while callbacks make more tweens
+    // Tweens in blocks of 64: references stay valid while callbacks make more tweens, and a burst's
+    // thousands of scale-ins take an allocation a block (a deque of a type this large holds one a node).
+    class Pool {
+    public:
+        size_t size() const { return _size; }
+        Tween& operator[](size_t i) { return _blocks[i / kBlock][i % kBlock]; }
+        const Tween& operator[](size_t i) const { return _blocks[i / kBlock][i % kBlock]; }
+        void emplace_back() {
+            if (_size == _blocks.size() * kBlock) _blocks.push_back(std::make_unique<Tween[]>(kBlock));
+            ++_size;
+        }
+
+    private:
+        static constexpr size_t kBlock = 64;
+        std::vector<std::unique_ptr<Tween[]>> _blocks;
+        size_t _size = 0;
+    };
+    Pool _pool;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _order;  // slots in creation order, removed ones until the next Compact
     TweenIndex _byId;

@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "engine/assets/ContentError.h"
+#include "engine/app/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 #include "game/firing/FireManager.h"
@@ -41,13 +44,22 @@ void PrefabManager::SpawnEndStack(BulletDestinationTrigger& destination) {
 void PrefabManager::MultiplyProjectile(int multiplier, Projectile& source, engine::Collider& gateCollider) {
     int n = multiplier - 1;
     Managers::Fire->AddBulletsOnGround(n);
-    for (int k = 0; k < n; ++k) {
-        engine::Vec2 c = engine::Random::InsideUnitCircle();
-        float r = RandomUtil::Range(_minDistOfSpawningNewBullet, _maxDistOfSpawningNewBullet);
-        engine::Vec3 s = source.transform().position();
-        engine::Object& o = _bullet->Instantiate(scene(), engine::Vec3(s.x + c.x * r, s.y, s.z + c.y * r),
-                                                 source.transform().rotation(), _bulletParent);
-        o.GetComponent<Projectile>()->InitAsClone(source, gateCollider);
+    if (n > 0) {
+        // Every clone brings a body with its collider, an ignored pair and a scale-in tween with an id;
+        // room for all of them is made once. The clones are then built one after another, each offset
+        // drawn just before its copy is built, as they were clone by clone.
+        const auto clones = static_cast<size_t>(n);
+        engine::Physics::World().Reserve(clones, clones);
+        engine::Engine::Get().tweens().Reserve(clones);
+        _bullet->InstantiateMany(
+            scene(), clones, _bulletParent,
+            [&](size_t) {
+                engine::Vec2 c = engine::Random::InsideUnitCircle();
+                float r = RandomUtil::Range(_minDistOfSpawningNewBullet, _maxDistOfSpawningNewBullet);
+                engine::Vec3 s = source.transform().position();
+                return engine::Template::Pose{engine::Vec3(s.x + c.x * r, s.y, s.z + c.y * r), source.transform().rotation()};
+            },
+            [&](size_t, engine::Object& o) { o.GetComponent<Projectile>()->InitAsClone(source, gateCollider); });
     }
     GameTrace::Event("multiply", {{"multiplier", multiplier}, {"added", n}, {"clones", n > 0 ? n : 0}});
 }

@@ -347,3 +347,73 @@ TEST_F(TemplateTest, CopiedCollidersKeepTheirSettingsAndEachJoinsTheWorldItself)
     a.GetComponent<BoxCollider>()->SetFriction(0.9f);
     EXPECT_FLOAT_EQ(b.GetComponent<BoxCollider>()->friction(), 0.2f);
 }
+
+namespace {
+std::vector<std::string>* g_buildLog = nullptr;
+
+// Notes its creation and enable handlers with its object's name and its copy's place along x.
+class TestLogger : public Component {
+public:
+    void OnCreate() override { Note("create"); }
+    void OnEnabled() override { Note("enable"); }
+    void Note(const char* what) {
+        Transform* root = &transform();
+        while (root->parent() && root->parent()->gameObject().name() != "Holder") root = root->parent();
+        if (g_buildLog) g_buildLog->push_back(std::string(what) + " " + gameObject().name() + " @" + std::to_string(static_cast<int>(root->position().x)));
+    }
+};
+SWARM_REGISTER_TYPE(TestLogger);
+}  // namespace
+
+// A batch of copies calls everything a loop of single copies does, in the same order: each pose asked
+// for just before its copy is built, that copy's creation handlers (in tree order), then its enable
+// handlers, then the caller's turn with it, and only then the next pose. The copies are the same too.
+TEST_F(TemplateTest, ManyCopiesAreBuiltOneAfterAnotherAsSingleCopiesAre) {
+    Write("templates/Logged.json", R"({ "name": "Logged", "components": [ { "type": "TestLogger" }, { "type": "TestLogger" } ],
+        "children": [ { "name": "Inner", "position": [0, 2, 0], "components": [ { "type": "TestLogger" } ],
+                        "children": [ { "name": "Deep", "components": [ { "type": "TestLogger" } ] } ] },
+                      { "name": "Off", "active": false, "components": [ { "type": "TestLogger" } ] } ] })");
+    auto tpl = res().LoadTemplate("templates/Logged.json");
+    Object& holder = eng.scene().CreateObject("Holder");
+    holder.transform.SetPosition({100, 0, 0});
+    std::vector<std::string> single, batch;
+    auto place = [](std::vector<std::string>& log, size_t k) {
+        log.push_back("pose " + std::to_string(k));
+        return Template::Pose{Vec3(10.0f * static_cast<float>(k + 1), 0, 0), Quat(1, 0, 0, 0)};
+    };
+    auto made = [](std::vector<std::string>& log, size_t k, Object& root) {
+        log.push_back("made " + std::to_string(k) + " " + root.name() + " @" + std::to_string(static_cast<int>(root.transform.position().x)));
+    };
+    g_buildLog = &single;
+    for (size_t k = 0; k < 3; ++k) {
+        Template::Pose at = place(single, k);
+        made(single, k, tpl->Instantiate(eng.scene(), at.position, at.rotation, &holder.transform));
+    }
+    const auto singles = std::vector<Transform*>(holder.transform.children().begin(), holder.transform.children().end());
+    g_buildLog = &batch;
+    tpl->InstantiateMany(
+        eng.scene(), 3, &holder.transform, [&](size_t k) { return place(batch, k); },
+        [&](size_t k, Object& root) { made(batch, k, root); });
+    tpl->InstantiateMany(
+        eng.scene(), 0, &holder.transform, [&](size_t) -> Template::Pose { ADD_FAILURE() << "no pose for no copy"; return {}; },
+        [&](size_t, Object&) { ADD_FAILURE() << "no copy"; });
+    g_buildLog = nullptr;
+
+    EXPECT_EQ(batch, single);
+    ASSERT_EQ(single.size(), 3u * (1 + 4 + 4 + 1));  // a pose, four creations and four enables, the caller's turn
+    EXPECT_EQ(single[1], "create Logged @10");
+    EXPECT_EQ(single[5], "enable Logged @10");
+    EXPECT_EQ(single[9], "made 0 Logged @10");
+    EXPECT_EQ(single[10], "pose 1");
+    ASSERT_EQ(holder.transform.childCount(), 6);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        Object& a = singles[static_cast<size_t>(k)]->gameObject();
+        Object& b = holder.transform.GetChild(3 + k)->gameObject();
+        EXPECT_NE(&a, &b);
+        EXPECT_EQ(b.transform.position(), a.transform.position());
+        EXPECT_EQ(b.transform.GetChild(0)->position(), a.transform.GetChild(0)->position());
+        EXPECT_FALSE(b.transform.GetChild(1)->gameObject().activeSelf());
+        EXPECT_EQ(b.components().size(), 2u);
+    }
+}

@@ -40,3 +40,17 @@ TEST(PairKeySetTest, InsertsAndErasesInAnyOrderAgreeWithAReferenceSet) {
     EXPECT_TRUE(set.empty());
     EXPECT_TRUE(set.Insert(keys[0])) << "an emptied set takes keys again";
 }
+
+TEST(PairKeySetTest, RoomMadeAheadKeepsEveryKeyAndTakesTheNewOnes) {
+    PairKeySet set;
+    std::vector<std::uint64_t> keys;
+    for (std::uint64_t id = 1; id <= 5000; ++id) keys.push_back((id << 32) | 9);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i % 1000 == 0) set.Reserve(i % 2000 == 0 ? 1500 : 2);  // larger and smaller than what follows
+        ASSERT_TRUE(set.Insert(keys[i]));
+    }
+    set.Reserve(0);
+    EXPECT_EQ(set.size(), keys.size());
+    for (std::uint64_t k : keys) ASSERT_TRUE(set.Contains(k)) << k;
+    EXPECT_FALSE(set.Contains((std::uint64_t{5001} << 32) | 9));
+}

@@ -31,6 +31,18 @@ public:
 
 class Marker : public Component {};
 class OtherMarker : public Component {};
+class SpecialMarker : public Marker {};
+
+// An interface a component can also be: found through the component by a cross cast, and lying at an
+// offset from it (after the component in one type, before it in the other).
+struct Target {
+    virtual ~Target() = default;
+    int mark = 0;
+};
+class TargetAfter : public Component, public Target {};
+class TargetBefore : public Target, public Component {};
+template <int N>
+class Filler : public Component {};
 
 struct SceneTest : ::testing::Test {
     test::TestEngine eng;
@@ -160,6 +172,48 @@ TEST_F(SceneTest, ComponentSearchIsDepthFirstAndSkipsInactiveObjects) {
     root.GetComponentsInChildren(all);
     EXPECT_EQ(all.size(), 2u);
     EXPECT_EQ(b1.GetComponentInChildren<Marker>(), wanted) << "the search starts at the object itself";
+}
+
+// The search remembers per component type what a cast found; whatever it remembers, each answer must be
+// dynamic_cast's, through subclasses, interfaces at either side of the component, and more types than it
+// keeps (the oldest are forgotten and learnt again).
+TEST_F(SceneTest, ComponentSearchAnswersAsDynamicCastForEveryTypeItMeets) {
+    Object& o = scene().CreateObject("o");
+    o.AddComponent<Filler<0>>();
+    o.AddComponent<Filler<1>>();
+    o.AddComponent<Filler<2>>();
+    o.AddComponent<Filler<3>>();
+    o.AddComponent<Filler<4>>();
+    o.AddComponent<Filler<5>>();
+    o.AddComponent<Filler<6>>();
+    o.AddComponent<Filler<7>>();
+    o.AddComponent<Filler<8>>();
+    o.AddComponent<TargetBefore>()->mark = 2;
+    o.AddComponent<SpecialMarker>();
+    o.AddComponent<TargetAfter>()->mark = 1;
+    o.AddComponent<Marker>();
+    auto firstBy = [&](auto cast) -> const void* {
+        for (auto& c : o.components())
+            if (auto* t = cast(c.get())) return t;
+        return nullptr;
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(o.GetComponent<Marker>(), firstBy([](Component* c) { return dynamic_cast<Marker*>(c); }));
+        EXPECT_NE(dynamic_cast<SpecialMarker*>(o.GetComponent<Marker>()), nullptr) << "a subclass counts, in component order";
+        EXPECT_EQ(o.GetComponent<SpecialMarker>(), firstBy([](Component* c) { return dynamic_cast<SpecialMarker*>(c); }));
+        Target* target = o.GetComponent<Target>();
+        EXPECT_EQ(target, firstBy([](Component* c) { return dynamic_cast<Target*>(c); }));
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->mark, 2);
+        std::vector<Target*> targets;
+        o.GetComponents(targets);
+        ASSERT_EQ(targets.size(), 2u);
+        EXPECT_EQ(targets[1]->mark, 1);
+        EXPECT_EQ(targets[1], dynamic_cast<Target*>(o.components()[11].get()));
+        EXPECT_EQ(o.GetComponent<Filler<8>>(), o.components()[8].get());
+        EXPECT_EQ(o.GetComponent<OtherMarker>(), nullptr);
+    }
 }
 
 TEST_F(SceneTest, ReparentingKeepsTheWorldPoseUnlessToldOtherwise) {

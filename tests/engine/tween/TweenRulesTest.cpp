@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -349,4 +350,31 @@ TEST_F(TweenRules, AStaleHandleDoesNotReachTheTweenThatReusedItsSlot) {
     EXPECT_FALSE(tweens.IsActive(old));
     EXPECT_FALSE(tweens.Kill(old));
     EXPECT_TRUE(tweens.IsActive(fresh));
+}
+
+// A burst's worth of tweens, each with an id of its own, made across several blocks of the tweens' store
+// and with room made ahead for some of them (a gate's scale-ins): each kill by id reaches its own tween
+// and no other, whether its id went in before or after the index last grew.
+TEST_F(TweenRules, ManyIdsMadeWithAndWithoutRoomMadeAheadAreEachKilledAlone) {
+    std::vector<Transform*> targets;
+    std::vector<TweenHandle> handles;
+    auto killed = std::make_shared<std::vector<int>>();  // the rest are killed as the scene goes, after this body
+    for (int i = 0; i < 700; ++i) {
+        if (i % 100 == 0) tweens.Reserve(i % 200 == 0 ? 150 : 3);
+        Transform& t = Make("Clone");
+        targets.push_back(&t);
+        const int id = t.GetInstanceID();
+        handles.push_back(tweens.LocalScale(t, Vec3(1), 0.3f).SetId(id).OnKill([killed, id] { killed->push_back(id); }).handle());
+    }
+    ASSERT_EQ(tweens.count(), 700u);
+    std::vector<int> want;
+    for (size_t i = 0; i < targets.size(); i += 3) {
+        EXPECT_EQ(tweens.Kill(targets[i]->GetInstanceID()), 1);
+        want.push_back(targets[i]->GetInstanceID());
+    }
+    EXPECT_EQ(*killed, want);
+    for (size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(tweens.IsActive(handles[i]), i % 3 != 0) << i;
+    EXPECT_EQ(tweens.Kill(targets[0]->GetInstanceID()), 0) << "killed once only";
+    EXPECT_EQ(tweens.KillTweensOf(*targets[1]), 1);
+    EXPECT_EQ(tweens.count(), 700u - want.size() - 1);
 }
