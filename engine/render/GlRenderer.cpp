@@ -112,7 +112,7 @@ void main() {
 )";
 
 // Kinds: 0 flat, 1 distance-field text, 2 rounded rectangle, 3 ellipse, 4 ring, 5 picture, 6 soft dot
-// (particles), 7 blob shadow.
+// (particles).
 const char* kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -154,9 +154,6 @@ void main() {
     } else if (kind == 6) {
         float l = length((vUv - 0.5) * 2.0);
         c.a *= 1.0 - smoothstep(0.55, 1.0, l);
-    } else if (kind == 7) {
-        float l = length((vUv - 0.5) * 2.0);
-        c.a *= 1.0 - smoothstep(0.2, 1.0, l);
     }
     if (vExtra.y > 0.5) {
         // Radial fill: clockwise from the top (pictures have their v flipped: w says so).
@@ -170,13 +167,44 @@ void main() {
 }
 )";
 
+// Blob shadows, one instance each: a quad on the surface below a caster, its corners the centre plus or
+// minus each of its two half axes, made here as the sprite path made them on the CPU (the same floats), and
+// shaded as the sprite shader shades a blob.
+const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentre;
+layout(location = 2) in vec3 aAxisA;
+layout(location = 3) in vec3 aAxisB;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aCorner * 0.5 + 0.5;
+    vColor = vec4(0.05, 0.08, 0.15, aCentre.w);
+    gl_Position = uViewProj * vec4(aCentre.xyz + aCorner.x * aAxisA + aCorner.y * aAxisB, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    float l = length((vUv - 0.5) * 2.0);
+    c.a *= 1.0 - smoothstep(0.2, 1.0, l);
+    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
 void SetMatrix(unsigned program, const char* name, const Mat4& m) {
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
 }
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-constexpr float kFlat = 0, kText = 1, kRounded = 2, kEllipse = 3, kRing = 4, kPicture = 5, kDot = 6, kBlob = 7;
+constexpr float kFlat = 0, kText = 1, kRounded = 2, kEllipse = 3, kRing = 4, kPicture = 5, kDot = 6;
 
 }  // namespace
 
@@ -201,6 +229,28 @@ GlRenderer::GlRenderer(bool gles, Antialiasing antialiasing) : _gles(gles), _tar
     attribute(5, 4, offsetof(SpriteVertex, extra));
     glBindVertexArray(0);
 
+    _shadowProgram = LinkProgram(gles, kShadowVertex, kShadowFragment);
+    glGenVertexArrays(1, &_shadowVao);
+    glGenBuffers(1, &_shadowCorners);
+    glGenBuffers(1, &_shadowBuffer);
+    glBindVertexArray(_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowCorners);
+    // Two triangles, corners 0 1 2 and 0 2 3 of the quad, as the sprite path drew them.
+    const float corners[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowBuffer);
+    auto perShadow = [](unsigned index, int count, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), reinterpret_cast<void*>(offset));
+        glVertexAttribDivisor(index, 1);
+    };
+    perShadow(1, 4, offsetof(ShadowInstance, centre));
+    perShadow(2, 3, offsetof(ShadowInstance, axisA));
+    perShadow(3, 3, offsetof(ShadowInstance, axisB));
+    glBindVertexArray(0);
+
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &_white);
     glBindTexture(GL_TEXTURE_2D, _white);
@@ -221,6 +271,10 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteBuffers(1, &_spriteBuffer);
     glDeleteVertexArrays(1, &_spriteVao);
+    glDeleteBuffers(1, &_shadowCorners);
+    glDeleteBuffers(1, &_shadowBuffer);
+    glDeleteVertexArrays(1, &_shadowVao);
+    glDeleteProgram(_shadowProgram);
     glDeleteProgram(_meshProgram);
     glDeleteProgram(_spriteProgram);
 }
@@ -386,18 +440,24 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
 }
 
 void GlRenderer::DrawShadows(const Mat4& viewProj) {
-    glDisable(GL_CULL_FACE);
+    if (_list.shadows.empty()) return;
+    _shadowInstances.clear();
     for (const ShadowBlob& s : _list.shadows) {
         Vec3 n = s.normal;
         Vec3 a = std::abs(n.y) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 1, 0))) : glm::normalize(glm::cross(n, Vec3(0, 0, 1)));
         Vec3 b = glm::cross(n, a);
-        a *= s.radius;
-        b *= s.radius;
-        const Vec3 corners[4] = {s.position - a - b, s.position + a - b, s.position + a + b, s.position - a + b};
-        Color c{0.05f, 0.08f, 0.15f, s.alpha};
-        PushQuad(corners, Vec2(0), Vec2(1), c, c, Vec4(kBlob, 1, 1, 0), Vec4(0));
+        _shadowInstances.push_back({Vec4(s.position, s.alpha), a * s.radius, b * s.radius});
     }
-    FlushSprites(viewProj, _white);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(_shadowProgram);
+    SetMatrix(_shadowProgram, "uViewProj", viewProj);
+    glBindVertexArray(_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _shadowBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_shadowInstances.size() * sizeof(ShadowInstance)), _shadowInstances.data(),
+                 GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(_shadowInstances.size()));
+    glBindVertexArray(0);
+    ++_stats.drawCalls;
 }
 
 void GlRenderer::DrawColorVertices(const Mat4& viewProj, const std::vector<ColorVertex>& vertices, float kind) {

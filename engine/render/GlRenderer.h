@@ -75,6 +75,13 @@ private:
         Vec4 extra;    // outline width, radial fill flag, fill amount, v flipped (pictures)
     };
 
+    /// A blob shadow as its instanced draw reads it: the centre with the alpha, and the two half axes.
+    struct ShadowInstance {
+        Vec4 centre;
+        Vec3 axisA;
+        Vec3 axisB;
+    };
+
     GpuMesh& MeshFor(const MeshData& mesh);
     void DrawBackground();
     void DrawMeshes(const Mat4& viewProj, bool transparent);
@@ -94,12 +101,14 @@ private:
     unsigned _meshProgram = 0, _spriteProgram = 0;
     unsigned _instanceBuffer = 0;
     unsigned _spriteVao = 0, _spriteBuffer = 0;
+    unsigned _shadowProgram = 0, _shadowVao = 0, _shadowCorners = 0, _shadowBuffer = 0;
     unsigned _white = 0;
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::map<std::string, std::unique_ptr<Font>> _fonts;
     std::map<std::string, Texture> _fontTextures;
     std::map<std::string, Texture> _images;
     std::vector<SpriteVertex> _sprites;
+    std::vector<ShadowInstance> _shadowInstances;
     unsigned _spriteTexture = 0;
     DrawList _list;
     Stats _stats;
