@@ -17,6 +17,9 @@ target_link_libraries(swarm_web_deps INTERFACE
   "${SWARMSHOT_WEB_DEPS}/lib/libLinearMath.a")
 # Content errors are exceptions, caught by the shell: the browser build needs them caught, not aborted.
 target_compile_options(swarm_web_deps INTERFACE -fexceptions
+  # 128-bit SIMD, which every current phone browser runs: the compiler vectorises the vector and pose maths
+  # (about a tenth off the frame of a large swarm).
+  -msimd128
   # The browser compiler (clang) also reports private fields kept for later use; the desktop one does not.
   -Wno-unused-private-field
   # Its C++ library has coroutines only under std::experimental (engine/platform/web/include/coroutine).
