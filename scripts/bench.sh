@@ -117,7 +117,7 @@ L += ["## The goals", "",
       f"| simulation and the renderer's CPU side: ≥ 20,000 projectiles within 16.7 ms | {budget_cpu[0]:,.0f} / {budget_cpu[1]:,.0f} (3 searches) | {met(budget_cpu[1] >= 20000)} |",
       f"| ≤ 2 KB of memory per projectile (peak with 10,000 less peak with none) | {kb:.1f} KB ({mem10k:.0f} against {mem0:.0f} MB) | {met(kb <= 2)} |",
       f"| real play: the straight ×100 level ≤ 0.4 µs per projectile-frame over its ×1 twin | {rp['min']:.2f} / {rp['median']:.2f} µs | {met(rp['median'] <= 0.4)} |",
-      f"| the browser build, CPU throttled 4×, {in_play} in play: the page's frame function ≤ 16.7 ms | {web['frame_ms']['min']:.0f} / {web['frame_ms']['median']:.0f} ms ({web['frames']} frames) | {met(web['frame_ms']['median'] <= 16.7)} |",
+      f"| the browser build, CPU throttled 4×, {in_play} in play: the page's frame function at 60 frames a second ≤ 16.7 ms | {web['frame_ms']['min']:.0f} / {web['frame_ms']['median']:.0f} ms ({web['frames']} frames) | {met(web['frame_ms']['median'] <= 16.7)} |",
       ""]
 
 L += ["## The game frame, the floor and bare Bullet", "",
@@ -190,19 +190,27 @@ L += ["## Real play, whole process", "",
       f"| ×100 run: whole process, projectile-frames, most in play at once | {real['x100_wall_s']:.2f} s, {real['projectile_frames']:,.0f}, {real['peak_in_play']:,.0f} |",
       f"| ×1 twin: whole process | {real['x1_wall_s']:.2f} s |", ""]
 
+cu = web['catch_up']
 L += ["## The browser build, as a phone", "",
       "The browser build (`scripts/web-bench.sh`, `tools/bench/web_frame.mjs`) in headless Chromium at a phone's screen, "
       f"the real-play level with its gate at ×100 and 50 shots slowed to 0.4 m/s, so that 5,000 stay on the track; once "
       f"they are in play the CPU is throttled {web['throttle']}× (Emulation.setCPUThrottlingRate) and a trace of "
       f"{web['seconds']} s collects the page's own measure of every animation-frame callback: the game's frame "
-      "(simulation, game logic and the renderer's CPU side with its WebGL calls). A frame runs as many fixed steps as its "
-      "time took, up to a third of a second's worth, so a slow frame also runs more steps, as a player's page would. "
-      "The GPU process, where Chromium's software GL draws, is timed apart: its main thread's busy time per frame.", "",
-      "| figure | measured |", "| --- | ---: |",
-      f"| the page's frame function: min / median / max | {web['frame_ms']['min']:.0f} / {web['frame_ms']['median']:.0f} / {web['frame_ms']['max']:.0f} ms |",
-      f"| frames traced, frames a second | {web['frames']}, {web['frames_per_second']:.2f} |",
+      "(simulation, game logic and the renderer's CPU side with its WebGL calls). "
+      "The GPU process, where Chromium's software GL draws, is timed apart: its main thread's busy time per frame. "
+      "Two page sessions. In the first, the figure, the game runs with `--frame-time 1/60`: every frame is one frame of a "
+      "phone showing 60 a second, whatever this machine's software GL does to the page's pace. In the second, frames are "
+      "paced by the clock, as a player's page paces them: each runs as many fixed steps as its time took, up to a third of "
+      "a second's worth, and here the software GL holds every frame back for hundreds of milliseconds, so every frame "
+      "also catches up many steps. On a phone whose GPU keeps up, a frame within 16.7 ms has no steps to catch up: the "
+      "first session is that frame.", "",
+      "| figure | at 60 frames a second | as this machine paces it |", "| --- | ---: | ---: |",
+      f"| the page's frame function: min / median / max | {web['frame_ms']['min']:.0f} / {web['frame_ms']['median']:.0f} / {web['frame_ms']['max']:.0f} ms | "
+      f"{cu['frame_ms']['min']:.0f} / {cu['frame_ms']['median']:.0f} / {cu['frame_ms']['max']:.0f} ms |",
+      f"| frames traced, frames a second | {web['frames']}, {web['frames_per_second']:.2f} | {cu['frames']}, {cu['frames_per_second']:.2f} |",
       "| the GPU process's main thread, per frame (software GL, not gated) | " +
-      (f"{web['gpu_process_ms_per_frame']:.0f} ms |" if web['gpu_process_ms_per_frame'] is not None else "not in the trace |"), ""]
+      " | ".join(f"{w['gpu_process_ms_per_frame']:.0f} ms" if w['gpu_process_ms_per_frame'] is not None else "not in the trace"
+                 for w in (web, cu)) + " |", ""]
 
 levels = sorted(((int(k.split('/')[1]), v) for k, v in play.items() if k.startswith("PlayLevel/")), key=lambda e: e[0])
 loadl = find(play, "LoadLargestLevel")
