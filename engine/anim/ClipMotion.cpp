@@ -21,6 +21,15 @@ float NumberOf(const nlohmann::json& j, const char* key) {
     return j[key].get<float>();
 }
 
+// fmod(x, lap) for a lap above zero. A hop's phase and a spin's angle move less than a lap a frame, so one
+// subtraction nearly always does it, and exactly (x - lap has no rounding for lap <= x < 2 lap); the
+// browser's fmod is a loop in software, run twice a frame for every character of a swarm.
+float WrapLap(float x, float lap) {
+    if (x >= 0 && x < lap) return x;
+    if (x >= lap && x < 2 * lap) return x - lap;
+    return std::fmod(x, lap);
+}
+
 // EulerToQuat's turn (about up, then right, then forward) built from the half-angles directly: a sine
 // and cosine per axis that is turned at all, and no axis to normalise. This runs for every character on
 // every frame, so a swarm of thousands feels each call.
@@ -114,9 +123,9 @@ void ClipMotion::OnFrame() {
     _waddle += (move->waddle - _waddle) * blend;
     _pitch += (move->pitch - _pitch) * blend;
     _scale += (move->scale - _scale) * blend;
-    _hopPhase = std::fmod(_hopPhase + _bobRate * dt, 2.0f);
+    _hopPhase = WrapLap(_hopPhase + _bobRate * dt, 2.0f);
     if (move->spin != 0) {
-        _spinAngle = std::fmod(_spinAngle + move->spin * dt + 360.0f, 360.0f);
+        _spinAngle = WrapLap(_spinAngle + move->spin * dt + 360.0f, 360.0f);
     } else {
         // Settle facing forward again, the short way round.
         float target = _spinAngle > 180 ? 360.0f : 0.0f;

@@ -198,10 +198,6 @@ void main() {
 }
 )";
 
-void SetMatrix(unsigned program, const char* name, const Mat4& m) {
-    glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, &m[0][0]);
-}
-
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 constexpr float kFlat = 0, kText = 1, kRounded = 2, kEllipse = 3, kRing = 4, kPicture = 5, kDot = 6;
@@ -277,6 +273,14 @@ GlRenderer::~GlRenderer() {
     glDeleteProgram(_shadowProgram);
     glDeleteProgram(_meshProgram);
     glDeleteProgram(_spriteProgram);
+}
+
+int GlRenderer::UniformLocation(unsigned program, const char* name) {
+    for (const UniformSlot& u : _uniforms)
+        if (u.program == program && u.name == name) return u.location;
+    const int location = glGetUniformLocation(program, name);
+    _uniforms.push_back({program, name, location});
+    return location;
 }
 
 GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
@@ -402,10 +406,10 @@ void GlRenderer::DrawBackground() {
 
 void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
     glUseProgram(_meshProgram);
-    SetMatrix(_meshProgram, "uViewProj", viewProj);
+    glUniformMatrix4fv(UniformLocation(_meshProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     // Light from above, a little from the front (from the camera's side of the track) and the right.
     Vec3 light = glm::normalize(Vec3(0.35f, 1.0f, -0.55f));
-    glUniform3f(glGetUniformLocation(_meshProgram, "uLightDirection"), light.x, light.y, light.z);
+    glUniform3f(UniformLocation(_meshProgram, "uLightDirection"), light.x, light.y, light.z);
     // What the rim needs to find the eye's direction through each pixel: the rays from the eye to the far
     // plane at the screen's centre and its right and top edges (the far plane's points run evenly across it).
     Vec3 eye = Camera::main() ? Camera::main()->transform().position() : Vec3(0);
@@ -415,12 +419,12 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
         return Vec3(p) / p.w;
     };
     const Vec3 centre = farPoint(0, 0) - eye, right = farPoint(1, 0) - eye - centre, up = farPoint(0, 1) - eye - centre;
-    glUniform3f(glGetUniformLocation(_meshProgram, "uViewCentre"), centre.x, centre.y, centre.z);
-    glUniform3f(glGetUniformLocation(_meshProgram, "uViewRight"), right.x, right.y, right.z);
-    glUniform3f(glGetUniformLocation(_meshProgram, "uViewUp"), up.x, up.y, up.z);
+    glUniform3f(UniformLocation(_meshProgram, "uViewCentre"), centre.x, centre.y, centre.z);
+    glUniform3f(UniformLocation(_meshProgram, "uViewRight"), right.x, right.y, right.z);
+    glUniform3f(UniformLocation(_meshProgram, "uViewUp"), up.x, up.y, up.z);
     GLint viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    glUniform4f(glGetUniformLocation(_meshProgram, "uViewport"), static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+    glUniform4f(UniformLocation(_meshProgram, "uViewport"), static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
                 static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (const MeshBatch& batch : _list.batches) {
@@ -450,7 +454,7 @@ void GlRenderer::DrawShadows(const Mat4& viewProj) {
     }
     glDisable(GL_CULL_FACE);
     glUseProgram(_shadowProgram);
-    SetMatrix(_shadowProgram, "uViewProj", viewProj);
+    glUniformMatrix4fv(UniformLocation(_shadowProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
     glBindVertexArray(_shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, _shadowBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_shadowInstances.size() * sizeof(ShadowInstance)), _shadowInstances.data(),
@@ -475,9 +479,9 @@ void GlRenderer::PushQuad(const Vec3 (&c)[4], Vec2 uvMin, Vec2 uvMax, Color colo
 void GlRenderer::FlushSprites(const Mat4& viewProj, unsigned texture) {
     if (_sprites.empty()) return;
     glUseProgram(_spriteProgram);
-    SetMatrix(_spriteProgram, "uViewProj", viewProj);
-    glUniform1f(glGetUniformLocation(_spriteProgram, "uDistancePerValue"), Font::DistancePerValue());
-    glUniform1i(glGetUniformLocation(_spriteProgram, "uTexture"), 0);
+    glUniformMatrix4fv(UniformLocation(_spriteProgram, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1f(UniformLocation(_spriteProgram, "uDistancePerValue"), Font::DistancePerValue());
+    glUniform1i(UniformLocation(_spriteProgram, "uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(_spriteVao);

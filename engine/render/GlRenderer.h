@@ -82,6 +82,9 @@ private:
         Vec3 axisB;
     };
 
+    /// Where a uniform of one of the renderer's programs lies, asked of GL once per program and name: a
+    /// browser's WebGL makes every such question a call out to script with the name's text.
+    int UniformLocation(unsigned program, const char* name);
     GpuMesh& MeshFor(const MeshData& mesh);
     void DrawBackground();
     void DrawMeshes(const Mat4& viewProj, bool transparent);
@@ -109,6 +112,12 @@ private:
     std::map<std::string, Texture> _images;
     std::vector<SpriteVertex> _sprites;
     std::vector<ShadowInstance> _shadowInstances;
+    struct UniformSlot {
+        unsigned program;
+        const char* name;  // the literal it was asked by
+        int location;
+    };
+    std::vector<UniformSlot> _uniforms;
     unsigned _spriteTexture = 0;
     DrawList _list;
     Stats _stats;
