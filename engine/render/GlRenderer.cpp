@@ -168,8 +168,8 @@ void main() {
 )";
 
 // Blob shadows, one instance each: a quad on the surface below a caster, its corners the centre plus or
-// minus each of its two half axes, made here as the sprite path made them on the CPU (the same floats), and
-// shaded as the sprite shader shades a blob.
+// minus each of its two half axes. Corners and shading are the sums the blobs had when they were sprite
+// quads made on the CPU, so they draw the same pixels.
 const char* kShadowVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentre;
