@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReserveMore.h"
 #include "engine/physics/BodyStore.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/BulletTuning.h"
@@ -163,11 +164,8 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 void PhysicsWorld::Reserve(size_t bodies, size_t ignores) {
-    auto more = [](auto& list, size_t n) {
-        if (list.capacity() - list.size() < n) list.reserve(std::max(list.size() + n, list.capacity() * 2));
-    };
-    more(_bodies, bodies);
-    more(_colliders, bodies);
+    ReserveMore(_bodies, bodies);
+    ReserveMore(_colliders, bodies);
     if (_swarmOn) _swarm->Reserve(bodies);
     _ignored.Reserve(ignores);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ReserveMore.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -46,14 +47,13 @@ int SwarmSolver::Add(Rigidbody& rb) {
 }
 
 void SwarmSolver::Reserve(std::size_t more) {
-    if (position.capacity() - position.size() >= more) return;
-    const std::size_t room = std::max(position.size() + more, position.capacity() * 2);
-    position.reserve(room);
-    velocity.reserve(room);
-    offset.reserve(room);
-    radius.reserve(room);
-    motion.reserve(room);
-    link.reserve(room);
+    // The arrays grow together, so each grows as the others do.
+    ReserveMore(position, more);
+    ReserveMore(velocity, more);
+    ReserveMore(offset, more);
+    ReserveMore(radius, more);
+    ReserveMore(motion, more);
+    ReserveMore(link, more);
 }
 
 void SwarmSolver::Remove(int slot) {

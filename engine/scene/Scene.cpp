@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "engine/core/InlineVector.h"
+#include "engine/core/ReserveMore.h"
 
 namespace engine {
 
@@ -65,14 +66,6 @@ void Scene::ReserveDetached(Object& object, size_t components, size_t children) 
     object._components.reserve(components);
     object.transform._children.reserve(children);
 }
-
-namespace {
-template <class T>
-void ReserveMore(std::vector<T>& list, size_t more) {
-    if (list.capacity() - list.size() >= more) return;
-    list.reserve(std::max(list.size() + more, list.capacity() * 2));
-}
-}  // namespace
 
 void Scene::ReserveTrees(const TreeCounts& perTree, size_t copies, Transform* parent) {
     ReserveMore(_objects, perTree.objects * copies);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/ReserveMore.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -92,7 +93,7 @@ Tween& Tweens::Path(Transform& target, std::span<const Vec3> points, float durat
 }
 
 void Tweens::Reserve(size_t more) {
-    if (_order.capacity() - _order.size() < more) _order.reserve(std::max(_order.size() + more, _order.capacity() * 2));
+    ReserveMore(_order, more);
     _byId.Reserve(more);
     _byTarget.Reserve(more);
 }
