@@ -38,9 +38,10 @@ self.addEventListener('fetch', (event) => {
   // The page under its folder's address or its own, with any query (the game's options), is one page.
   const page = request.mode === 'navigate'
     && (url.pathname === scope.pathname || url.pathname === scope.pathname + 'index.html');
+  // Looked up by name, not opened: opening would make the cache again if a newer build has just deleted
+  // it, and the empty copy would stay beside the newer cache.
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const hit = await cache.match(page ? 'index.html' : request, { ignoreSearch: page });
+    const hit = await caches.match(page ? 'index.html' : request, { ignoreSearch: page, cacheName: CACHE });
     return hit ?? fetch(request);
   })());
 });

@@ -201,12 +201,14 @@ try {
   const installable = await cdp.send('Page.getInstallabilityErrors');
   check(installable.installabilityErrors.length === 0,
     `the browser finds the page installable (${installable.installabilityErrors.map((e) => e.errorId).join(', ') || 'no errors'})`);
-  // Every cache of the origin with the addresses it holds.
-  const caches = () => page.evaluate(async () => Object.fromEntries(await Promise.all((await self.caches.keys())
-    .map(async (name) => [name, (await (await self.caches.open(name)).keys()).map((r) => new URL(r.url).pathname)]))));
   const base = new URL(url).pathname.replace(/[^/]*$/, '');
   const wanted = ['index.html', 'swarmshot.js', 'swarmshot.wasm', 'swarmshot.data', 'manifest.webmanifest',
     ...(members.icons ?? []).map((i) => i.src)].map((f) => base + f);
+  // Every cache of the origin with which of the wanted addresses it holds. Looked up by name, never opened:
+  // opening a cache a new worker has just deleted would make it again.
+  const caches = () => page.evaluate(async (paths) => Object.fromEntries(await Promise.all((await self.caches.keys())
+    .map(async (name) => [name, (await Promise.all(paths.map(async (path) =>
+      (await self.caches.match(path, { cacheName: name })) ? path : null))).filter((path) => path)]))), wanted);
   const holdsGame = (paths) => paths && wanted.every((f) => paths.includes(f));
   let cached = {};
   for (let i = 0; i < 100 && !holdsGame(Object.values(cached)[0]); i++) {
@@ -215,7 +217,7 @@ try {
   }
   const firstCache = Object.keys(cached)[0];
   check(Object.keys(cached).length === 1 && holdsGame(cached[firstCache]),
-    `the worker's cache (${firstCache}) holds the page, the game and the icons (${cached[firstCache]?.length} files)`);
+    `the worker's cache (${firstCache}) holds the page, the game and the icons (${cached[firstCache]?.length} of ${wanted.length} files)`);
 
   // The round sound button in the top-right corner (64 units square, 14 in from the corner, on the
   // 540x960 canvas the screen shows whole) turns it off, and the game remembers that. Tapped before the
