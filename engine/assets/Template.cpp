@@ -100,7 +100,8 @@ void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform*
     // Nothing of a copy is created while a reference its code relies on is unset.
     if (!plan.missingReference.empty()) throw ContentError(plan.missingReference);
     const size_t count = nodes.size();
-    InlineVector<Object*, 32> objects(count, nullptr);
+    // A projectile is three objects; the inline room is cleared on every copy, so it is kept small.
+    InlineVector<Object*, 8> objects(count, nullptr);
     size_t prototypeAt = 0;
 
     // The copy's objects, components and component lists share one heap block, freed with the last of
