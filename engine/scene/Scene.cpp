@@ -9,6 +9,12 @@
 #include "engine/core/ReserveMore.h"
 
 namespace engine {
+namespace {
+// Room on the stack for the walks over a new tree: a projectile copy is three objects. Kept small on
+// purpose, since the inline room is cleared on every walk (at 32 the clearing was a twentieth of a
+// burst); a larger tree (a level) spills to the heap once.
+constexpr std::size_t kWalkRoom = 8;
+}  // namespace
 
 Scene::Scene() = default;
 
@@ -38,7 +44,7 @@ void Scene::MakeLive(std::span<Object* const> roots, Transform* parent) {
     for (Object* root : roots) {
         assert(!root->_live);
         Reparent(root->transform, parent);
-        InlineVector<Object*, 32> stack;
+        InlineVector<Object*, kWalkRoom> stack;
         stack.push_back(root);
         while (!stack.empty()) {
             Object* o = stack.back();
@@ -78,7 +84,7 @@ void Scene::ReserveTrees(const TreeCounts& perTree, size_t copies, Transform* pa
 
 // Tree order walk of the newly active part: creation handlers first, then enable handlers.
 void Scene::ActivateTree(Object& top) {
-    InlineVector<Object*, 32> order, stack;
+    InlineVector<Object*, kWalkRoom> order, stack;
     stack.push_back(&top);
     while (!stack.empty()) {
         Object* o = stack.back();
