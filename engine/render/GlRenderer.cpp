@@ -328,6 +328,7 @@ void GlRenderer::Render(Engine& engine) {
     Vec2 screen = engine.ui().screenSize();
     _target.Begin(static_cast<int>(screen.x), static_cast<int>(screen.y));
     glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    _viewport = Vec4(0, 0, static_cast<float>(static_cast<int>(screen.x)), static_cast<float>(static_cast<int>(screen.y)));
     glDepthMask(GL_TRUE);
     glClearColor(skyBottom.r, skyBottom.g, skyBottom.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -423,10 +424,8 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
     glUniform3f(UniformLocation(_meshProgram, "uViewCentre"), centre.x, centre.y, centre.z);
     glUniform3f(UniformLocation(_meshProgram, "uViewRight"), right.x, right.y, right.z);
     glUniform3f(UniformLocation(_meshProgram, "uViewUp"), up.x, up.y, up.z);
-    GLint viewport[4] = {0, 0, 1, 1};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glUniform4f(UniformLocation(_meshProgram, "uViewport"), static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
-                static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
+    // The viewport Render set, kept rather than asked of GL: a browser answers such a question through script.
+    glUniform4f(UniformLocation(_meshProgram, "uViewport"), _viewport.x, _viewport.y, _viewport.z, _viewport.w);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (const MeshBatch& batch : _list.batches) {
         if (batch.transparent != transparent || batch.instances.empty()) continue;
