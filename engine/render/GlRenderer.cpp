@@ -448,8 +448,11 @@ void GlRenderer::DrawShadows(const Mat4& viewProj) {
     _shadowInstances.clear();
     for (const ShadowBlob& s : _list.shadows) {
         Vec3 n = s.normal;
-        Vec3 a = std::abs(n.y) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 1, 0))) : glm::normalize(glm::cross(n, Vec3(0, 0, 1)));
-        Vec3 b = glm::cross(n, a);
+        Vec3 a(1, 0, 0), b(0, 0, -1);  // what the products below give for level ground, most of the blobs
+        if (n != Vec3(0, 1, 0)) {
+            a = std::abs(n.y) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 1, 0))) : glm::normalize(glm::cross(n, Vec3(0, 0, 1)));
+            b = glm::cross(n, a);
+        }
         _shadowInstances.push_back({Vec4(s.position, s.alpha), a * s.radius, b * s.radius});
     }
     glDisable(GL_CULL_FACE);
