@@ -15,10 +15,11 @@ namespace engine {
 
 class Engine;
 
-// Aligned to 16 bytes, so every instance's matrix in the GPU buffer starts on a 16-byte boundary (software
-// GL fetches misaligned ones markedly slower).
+// Aligned to 16 bytes, so every instance in the GPU buffer starts on a 16-byte boundary (software GL
+// fetches misaligned ones markedly slower). The model matrix goes without its constant bottom row: 80
+// bytes an instance, not 96, to write, copy and upload.
 struct alignas(16) MeshInstance {
-    Mat4 model{1};
+    Affine model{1};
     Color color;
     float rim = 0;  // MeshRenderer::rim
 };

@@ -34,10 +34,10 @@ namespace {
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
+layout(location = 2) in vec3 aModel0;
+layout(location = 3) in vec3 aModel1;
+layout(location = 4) in vec3 aModel2;
+layout(location = 5) in vec3 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aRim;
 uniform mat4 uViewProj;
@@ -45,7 +45,7 @@ out vec3 vNormal;
 out vec4 vColor;
 flat out float vRim;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model = mat4(vec4(aModel0, 0.0), vec4(aModel1, 0.0), vec4(aModel2, 0.0), vec4(aModel3, 1.0));
     // The inverse transpose of a rotation-and-scale matrix, without inverting: scale the normal by the
     // inverse square of each axis's length.
     mat3 m = mat3(model);
@@ -307,12 +307,13 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    // Per-instance model matrix, colour and rim, read from the shared instance buffer.
+    // Per-instance model matrix (four columns of three), colour and rim, read from the shared instance buffer.
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (unsigned k = 0; k < 6; ++k) {
+        const size_t offset = k < 4 ? k * sizeof(Vec3) : k == 4 ? offsetof(MeshInstance, color) : offsetof(MeshInstance, rim);
         glEnableVertexAttribArray(2 + k);
-        glVertexAttribPointer(2 + k, k < 5 ? 4 : 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<void*>(k < 5 ? k * sizeof(Vec4) : offsetof(MeshInstance, rim)));
+        glVertexAttribPointer(2 + k, k < 4 ? 3 : k == 4 ? 4 : 1, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(offset));
         glVertexAttribDivisor(2 + k, 1);
     }
     glBindVertexArray(0);
@@ -327,6 +328,7 @@ void GlRenderer::Render(Engine& engine) {
     Vec2 screen = engine.ui().screenSize();
     _target.Begin(static_cast<int>(screen.x), static_cast<int>(screen.y));
     glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    _viewport = Vec4(0, 0, static_cast<float>(static_cast<int>(screen.x)), static_cast<float>(static_cast<int>(screen.y)));
     glDepthMask(GL_TRUE);
     glClearColor(skyBottom.r, skyBottom.g, skyBottom.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -422,10 +424,8 @@ void GlRenderer::DrawMeshes(const Mat4& viewProj, bool transparent) {
     glUniform3f(UniformLocation(_meshProgram, "uViewCentre"), centre.x, centre.y, centre.z);
     glUniform3f(UniformLocation(_meshProgram, "uViewRight"), right.x, right.y, right.z);
     glUniform3f(UniformLocation(_meshProgram, "uViewUp"), up.x, up.y, up.z);
-    GLint viewport[4] = {0, 0, 1, 1};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glUniform4f(UniformLocation(_meshProgram, "uViewport"), static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
-                static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
+    // The viewport Render set, kept rather than asked of GL: a browser answers such a question through script.
+    glUniform4f(UniformLocation(_meshProgram, "uViewport"), _viewport.x, _viewport.y, _viewport.z, _viewport.w);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
     for (const MeshBatch& batch : _list.batches) {
         if (batch.transparent != transparent || batch.instances.empty()) continue;
@@ -448,8 +448,11 @@ void GlRenderer::DrawShadows(const Mat4& viewProj) {
     _shadowInstances.clear();
     for (const ShadowBlob& s : _list.shadows) {
         Vec3 n = s.normal;
-        Vec3 a = std::abs(n.y) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 1, 0))) : glm::normalize(glm::cross(n, Vec3(0, 0, 1)));
-        Vec3 b = glm::cross(n, a);
+        Vec3 a(1, 0, 0), b(0, 0, -1);  // what the products below give for level ground, most of the blobs
+        if (n != Vec3(0, 1, 0)) {
+            a = std::abs(n.y) < 0.9f ? glm::normalize(glm::cross(n, Vec3(0, 1, 0))) : glm::normalize(glm::cross(n, Vec3(0, 0, 1)));
+            b = glm::cross(n, a);
+        }
         _shadowInstances.push_back({Vec4(s.position, s.alpha), a * s.radius, b * s.radius});
     }
     glDisable(GL_CULL_FACE);

@@ -121,6 +121,7 @@ private:
     unsigned _spriteTexture = 0;
     DrawList _list;
     Stats _stats;
+    Vec4 _viewport{0, 0, 1, 1};  // as Render set it this frame
     long _frame = 0;
 };
 

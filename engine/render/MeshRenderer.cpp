@@ -54,8 +54,8 @@ void FieldTraits<MeshPart>::Apply(MeshPart& dst, const FieldValue& v, const Appl
     const auto& p = std::get<std::vector<FieldValue>>(v.v);
     dst.mesh = BuiltinMesh(std::get<std::string>(p[0].v));
     dst.color = std::get<Color>(p[1].v);
-    dst.pose = glm::scale(glm::translate(Mat4(1), std::get<Vec3>(p[3].v)) * glm::mat4_cast(EulerToQuat(std::get<Vec3>(p[4].v))),
-                          std::get<Vec3>(p[2].v));
+    dst.pose = Affine(glm::scale(glm::translate(Mat4(1), std::get<Vec3>(p[3].v)) * glm::mat4_cast(EulerToQuat(std::get<Vec3>(p[4].v))),
+                                 std::get<Vec3>(p[2].v)));
 }
 
 MeshName::MeshName(std::string_view name) {
@@ -79,7 +79,7 @@ struct MeshRenderer::Source {
 };
 
 struct MeshRenderer::Pose {
-    Mat4 matrix{1};
+    Affine matrix{1};
     Vec3 size{1}, center{0}, rotation{0};  // what matrix was made from
 };
 
@@ -108,16 +108,20 @@ MeshRenderer::~MeshRenderer() {
     list.pop_back();
 }
 
-Mat4 MeshRenderer::ModelMatrix() const {
-    const Mat4& world = transform().localToWorldMatrix();
-    if (size == Vec3(1) && center == Vec3(0) && rotation == Vec3(0)) return world;
-    if (rotation == Vec3(0)) return ComposePose(world, glm::scale(glm::translate(Mat4(1), center), size));
+Affine MeshRenderer::ModelPose() const {
+    const Affine& world = transform().worldPose();
+    if (rotation == Vec3(0)) {
+        // The product with a scale and a move, written out: the terms with a zero factor are left out,
+        // which gives the same floats (a zero's sign aside).
+        if (center == Vec3(0)) return Affine(world[0] * size.x, world[1] * size.y, world[2] * size.z, world[3]);
+        return ComposePose(world, Affine(Vec3(size.x, 0, 0), Vec3(0, size.y, 0), Vec3(0, 0, size.z), center));
+    }
     // A turn costs sines and cosines and rarely changes: built again only when a field did.
     const Pose* pose = _pose.pose;
     if (!pose || size != pose->size || center != pose->center || rotation != pose->rotation) {
         delete pose;
         pose = _pose.pose =
-            new Pose{glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size), size, center, rotation};
+            new Pose{Affine(glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size)), size, center, rotation};
     }
     return ComposePose(world, pose->matrix);
 }

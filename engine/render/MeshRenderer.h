@@ -26,7 +26,7 @@ class Mesh;
 struct MeshPart {
     const MeshData* mesh = nullptr;
     Color color;
-    Mat4 pose{1};  // from the part's shape to its object's space
+    Affine pose{1};  // from the part's shape to its object's space
 };
 
 template <>
@@ -104,7 +104,10 @@ public:
     Vec3 rotation{0};
 
     /// From the shape's own space to the world.
-    Mat4 ModelMatrix() const;
+    Mat4 ModelMatrix() const { return Mat4(ModelPose()); }
+    /// The same without its bottom row 0 0 0 1. An unturned, uncentred shape's is its object's world pose
+    /// with each axis scaled (twelve products); a centred one's a product of two poses.
+    Affine ModelPose() const;
 
     /// The mesh to draw, or null when the name is neither a shape nor a loadable mesh (said once in the
     /// log). Resolved on first use and again after `mesh` changes.

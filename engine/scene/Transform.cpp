@@ -29,10 +29,11 @@ void Transform::UpdateWorld() const {
     if (_parent) {
         _parent->UpdateWorld();
         _world = ComposePose(_parent->_world, local);
-        _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
+        _rotationDirty = true;  // made when asked: the renderers' pass wants the matrix alone
     } else {
         _world = local;
         _worldRotation = _localRotation;
+        _rotationDirty = false;
     }
     _worldDirty = false;
     if (_parent) _parent->NoteCleanBelow();
@@ -41,6 +42,11 @@ void Transform::UpdateWorld() const {
 Mat4 Transform::localToWorldMatrix() const {
     UpdateWorld();
     return Mat4(_world);
+}
+
+const Affine& Transform::worldPose() const {
+    UpdateWorld();
+    return _world;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -71,6 +77,10 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
     UpdateWorld();
+    if (_rotationDirty) {
+        _worldRotation = glm::normalize(_parent->rotation() * _localRotation);
+        _rotationDirty = false;
+    }
     return _worldRotation;
 }
 

@@ -55,6 +55,8 @@ public:
 
     /// Built from the cached affine part (the bottom row is always 0 0 0 1, so it is not stored).
     Mat4 localToWorldMatrix() const;
+    /// The same pose without its bottom row, by reference: no copy, for the renderers' pass over thousands.
+    const Affine& worldPose() const;
     /// Kept until the next change: many children write world poses under one parent each step. The
     /// first call allocates the transform's cache for it (most transforms are never asked).
     const Mat4& worldToLocalMatrix() const;
@@ -98,6 +100,7 @@ private:
     // The flags are bits of one byte, so the transform keeps to 176 bytes (three in every projectile).
     mutable bool _worldDirty : 1 = true;
     mutable bool _inverseDirty : 1 = true;
+    mutable bool _rotationDirty : 1 = true;  // _worldRotation is yet to be made from the parent's
     bool _movedSinceSync : 1 = true;
     bool _sweepOnSync : 1 = false;
     // False while every descendant is still dirty from this transform's last mark, so the next mark need
@@ -112,7 +115,7 @@ private:
 
     Object* _object;
     Transform* _parent = nullptr;
-    mutable glm::mat4x3 _world{1};  // the world matrix but its constant bottom row
+    mutable Affine _world{1};  // the world matrix but its constant bottom row
     mutable Quat _worldRotation{1, 0, 0, 0};
     mutable std::unique_ptr<Mat4> _worldInverse;  // made on the first ask
 };

@@ -161,6 +161,15 @@ try {
     && canvas.pixelHeight === Math.round(canvas.height * canvas.ratio),
     `the canvas follows the device pixel ratio (${canvas.pixelWidth}x${canvas.pixelHeight} for ` +
     `${canvas.width}x${canvas.height} at ${canvas.ratio})`);
+  // Turned on its side, the page resizes: the canvas follows within a few frames, and again when turned back.
+  const fitted = async (width, height) => {
+    await page.setViewportSize({ width, height });
+    return page.waitForFunction((h) => {
+      const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+      return r.height === h && c.width === Math.round(r.width * devicePixelRatio) && c.height === Math.round(r.height * devicePixelRatio);
+    }, height, { timeout: 20000 }).then(() => true, () => false);
+  };
+  check(await fitted(640, 360) && await fitted(360, 640), 'the canvas follows the page when it turns and turns back');
   // The states of the page's audio contexts (the game's OpenAL device is one). Headless Chromium lets a
   // page play before any gesture, so the start at the first touch is not seen here; the pause is.
   const audio = () => page.evaluate(() =>

@@ -53,6 +53,12 @@ struct PageState {
     Vec2 lastPointer{0};
     bool hidden = false;
     bool audioStarted = false;
+    // The canvas is fitted to its box when the page says it resized, and every so often besides (a move
+    // to a screen of another pixel ratio need not resize the page): asking for the box each frame makes
+    // the browser lay the page out.
+    bool fitDue = true;
+    int framesSinceFit = 0;
+    static constexpr int kFitEvery = 30;
 
     // Page pixels of the canvas box (top-left origin) to engine pixels (bottom-left origin, y up).
     Vec2 Pixels(double x, double y) const {
@@ -123,6 +129,11 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     return EM_TRUE;
 }
 
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
+    static_cast<PageState*>(user)->fitDue = true;
+    return EM_FALSE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
     auto& s = *static_cast<PageState*>(user);
     if (e->hidden && !s.hidden) {
@@ -149,6 +160,7 @@ void SetPageCallbacks(PageState* s, bool on) {
     emscripten_set_touchmove_callback(kCanvas, user, EM_TRUE, touch);
     emscripten_set_touchcancel_callback(kCanvas, user, EM_TRUE, touch);
     emscripten_set_visibilitychange_callback(user, EM_TRUE, on ? OnVisibility : nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, user, EM_TRUE, on ? OnResize : nullptr);
 }
 
 // The canvas's backing store follows its box on the page times the device pixel ratio, which changes
@@ -216,7 +228,11 @@ int Window::drawableHeight() const {
 }
 
 bool Window::PumpEvents(Engine& engine) {
-    FitCanvas();
+    if (_state->fitDue || ++_state->framesSinceFit >= PageState::kFitEvery) {
+        FitCanvas();
+        _state->fitDue = false;
+        _state->framesSinceFit = 0;
+    }
     for (const InputEvent& e : _state->pending) engine.input().Post(e);
     _state->pending.clear();
     _paused = _state->hidden;
