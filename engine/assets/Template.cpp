@@ -7,7 +7,6 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/core/CopyBlock.h"
 #include "engine/core/InlineVector.h"
 #include "engine/scene/Scene.h"
 
@@ -46,15 +45,12 @@ const Template::Plan& Template::GetPlan() const {
         const NodeDesc& n = nodes[i];
         if (n.parent >= 0) ++plan->childCounts[static_cast<size_t>(n.parent)];
         plan->names.emplace_back(n.name);
-        plan->blockBytes += CopyBlock::Room(sizeof(Object));
-        if (!n.components.empty()) plan->blockBytes += CopyBlock::Room(n.components.size() * sizeof(std::unique_ptr<Component>));
         for (size_t k = 0; k < n.components.size(); ++k) {
             const ComponentDesc& c = n.components[k];
             // A copyable component's plain fields go into its prototype once; its references, and every
             // field of one that can't be copied, are written into each copy.
             std::unique_ptr<Component> prototype = c.type->copyComponent ? c.type->createComponent() : nullptr;
             ++plan->components;
-            plan->blockBytes += CopyBlock::Room(c.type->size);
             plan->frameHooks += (c.type->hooks & HookFrame) != 0;
             plan->fixedHooks += (c.type->hooks & HookFixedStep) != 0;
             plan->afterHooks += (c.type->hooks & HookAfterFrame) != 0;
@@ -104,26 +100,21 @@ void Template::Build(Scene& scene, std::span<const int> rootsToBuild, Transform*
     InlineVector<Object*, 8> objects(count, nullptr);
     size_t prototypeAt = 0;
 
-    // The copy's objects, components and component lists share one heap block, freed with the last of
-    // them; the scope ends before any handler runs, so nothing the handlers make goes into it.
-    {
-        CopyBlock::Scope block(plan.blockBytes);
-        for (size_t i = 0; i < count; ++i) {
-            const NodeDesc& n = nodes[i];
-            Object& o = scene.CreateDetachedObject(plan.names[i]);
-            objects[i] = &o;
-            scene.ReserveDetached(o, n.components.size(), plan.childCounts[i]);
-            if (!SameBits(n.position, kZero)) o.transform.SetLocalPosition(n.position);
-            if (!SameBits(n.rotation, kIdentity)) o.transform.SetLocalRotation(n.rotation);
-            if (!SameBits(n.scale, kOne)) o.transform.SetLocalScale(n.scale);
-            o.SetLayer(n.layer);
-            o.SetActive(n.active);
-            if (n.parent >= 0) scene.LinkDetached(o, *objects[static_cast<size_t>(n.parent)]);
-            for (const ComponentDesc& c : n.components) {
-                const Component* prototype = plan.prototypes[prototypeAt++].get();
-                Component* comp = o.AttachComponent(prototype ? c.type->copyComponent(*prototype) : c.type->createComponent(), c.type->hooks, c.type);
-                comp->SetEnabled(c.enabled);
-            }
+    for (size_t i = 0; i < count; ++i) {
+        const NodeDesc& n = nodes[i];
+        Object& o = scene.CreateDetachedObject(plan.names[i]);
+        objects[i] = &o;
+        scene.ReserveDetached(o, n.components.size(), plan.childCounts[i]);
+        if (!SameBits(n.position, kZero)) o.transform.SetLocalPosition(n.position);
+        if (!SameBits(n.rotation, kIdentity)) o.transform.SetLocalRotation(n.rotation);
+        if (!SameBits(n.scale, kOne)) o.transform.SetLocalScale(n.scale);
+        o.SetLayer(n.layer);
+        o.SetActive(n.active);
+        if (n.parent >= 0) scene.LinkDetached(o, *objects[static_cast<size_t>(n.parent)]);
+        for (const ComponentDesc& c : n.components) {
+            const Component* prototype = plan.prototypes[prototypeAt++].get();
+            Component* comp = o.AttachComponent(prototype ? c.type->copyComponent(*prototype) : c.type->createComponent(), c.type->hooks, c.type);
+            comp->SetEnabled(c.enabled);
         }
     }
     // References point into the new copy.

@@ -52,8 +52,7 @@ public:
     std::map<std::string, int> ids;
 
     /// Builds a copy of the single-root template under parent at a world pose. Creation handlers of its
-    /// active components run before this returns. Cost: the copy's objects, components and component
-    /// lists take one heap block between them (engine/core/CopyBlock.h), freed once the last of them is.
+    /// active components run before this returns.
     Object& Instantiate(Scene& scene, Vec3 worldPosition, Quat worldRotation, Transform* parent = nullptr) const;
     /// Builds a copy keeping the template root's own local pose, under parent.
     Object& Instantiate(Scene& scene, Transform* parent = nullptr) const;
@@ -94,8 +93,6 @@ private:
         std::vector<std::uint32_t> childCounts;
         std::vector<SharedString> names;  // one a node, shared by all its copies
         std::size_t components = 0, frameHooks = 0, fixedHooks = 0, afterHooks = 0;  // over all nodes
-        /// Room for a copy's objects, components and component lists in one block (CopyBlock).
-        std::size_t blockBytes = 0;
         std::string missingReference;  // the first required reference left unset, as a content error's text
     };
     const Plan& GetPlan() const;

@@ -76,8 +76,6 @@ struct TypeInfo {
     std::string name;
     bool isComponent = true;
     std::uint32_t hooks = 0;
-    /// sizeof the type (components): the room a copy's block keeps for one.
-    std::size_t size = 0;
     std::function<std::unique_ptr<Component>()> createComponent;
     /// A new component copied whole from one of this type that never went live (its fields set, its
     /// references unset); null for a type that cannot be copied (one that owns a physics shape, say).
@@ -276,7 +274,6 @@ struct TypeRegistration {
         if constexpr (std::is_base_of_v<Component, T>) {
             info->isComponent = true;
             info->hooks = HookMaskOf<T>();
-            info->size = sizeof(T);
             info->test = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
             if constexpr (!std::is_abstract_v<T>) {
                 info->createComponent = [] { return std::unique_ptr<Component>(new T()); };

@@ -1,11 +1,9 @@
 #pragma once
 // The base of every behaviour attached to an object. The engine calls its hooks; a component pays only
 // for the per-frame hooks it overrides (the hook mask is worked out when it is added).
-#include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "engine/core/CopyBlock.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/WeakRef.h"
 
@@ -33,10 +31,6 @@ public:
     Component() = default;
     virtual ~Component() = default;
     Component& operator=(const Component&) = delete;
-    /// Components are built in their template copy's block while one is open (engine/core/CopyBlock.h),
-    /// elsewhere on the heap. Cost: a bump in a block, else a malloc; a count down, else a free.
-    static void* operator new(std::size_t bytes) { return CopyBlock::Allocate(bytes); }
-    static void operator delete(void* p, std::size_t bytes) noexcept { CopyBlock::Free(p, bytes); }
 
     Object& gameObject() const { return *_object; }
     Transform& transform() const;

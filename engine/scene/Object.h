@@ -22,11 +22,6 @@ public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    /// Built in its template copy's block while one is open (engine/core/CopyBlock.h), as components are.
-    static void* operator new(std::size_t bytes) { return CopyBlock::Allocate(bytes); }
-    static void operator delete(void* p, std::size_t bytes) noexcept { CopyBlock::Free(p, bytes); }
-    /// The list of components; a copy's is sized once and lives in its block.
-    using ComponentList = std::vector<std::unique_ptr<Component>, CopyBlockAllocator<std::unique_ptr<Component>>>;
 
     Transform transform;
 
@@ -103,7 +98,7 @@ public:
     /// Direct child by name, or null.
     Object* FindChild(std::string_view childName) const;
 
-    const ComponentList& components() const { return _components; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     /// Used by the template builder: adds a component whose hooks and type are already known.
     Component* AttachComponent(std::unique_ptr<Component> c, std::uint32_t hooks, const TypeInfo* type);
@@ -123,7 +118,7 @@ private:
     bool _live : 1 = false;               // part of the running scene (creation handlers may run)
     bool _destroyPending : 1 = false;
     bool _removed : 1 = false;
-    ComponentList _components;
+    std::vector<std::unique_ptr<Component>> _components;
     LifeToken _life;
 };
 

@@ -4,7 +4,6 @@
 
 #include "engine/assets/ContentError.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/core/CopyBlock.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -417,63 +416,4 @@ TEST_F(TemplateTest, ManyCopiesAreBuiltOneAfterAnotherAsSingleCopiesAre) {
         EXPECT_FALSE(b.transform.GetChild(1)->gameObject().activeSelf());
         EXPECT_EQ(b.components().size(), 2u);
     }
-}
-
-// A copy's objects and components are built in one block (engine/core/CopyBlock.h): it must hold every
-// part the plan counts, including types built fresh (a collider), and stay valid while any part lives,
-// however the parts go: a part detached and outliving the rest, a destruction handler reading its
-// neighbours, parts destroyed one at a time. Under the address sanitizer a part read after its block was
-// freed fails here.
-TEST_F(TemplateTest, ACopysPartsShareOneBlockThatLastsUntilTheLastPartGoes) {
-    Write("templates/Piece.json", kPiece);
-    Write("templates/Ball.json", R"({ "name": "Ball", "components": [ { "type": "SphereCollider", "radius": 0.4 }, { "type": "TestTag" } ],
-        "children": [ { "name": "Left", "components": [ { "type": "TestTag" } ] },
-                      { "name": "Right", "components": [ { "type": "TestSpinner", "_label": "right" }, { "type": "TestTag" } ] } ] })");
-    const size_t blocks = CopyBlock::LiveBlocks();
-    const size_t overflows = CopyBlock::Overflows();
-
-    struct Case {
-        const char* file;
-        const char* survivor;  // the child taken out of the copy before the rest is destroyed
-    };
-    for (const Case& c : {Case{"templates/Piece.json", "Arm"}, Case{"templates/Ball.json", "Right"}}) {
-        SCOPED_TRACE(c.file);
-        auto tpl = res().LoadTemplate(c.file);
-        Object& copy = tpl->Instantiate(eng.scene(), {0, 0, 0}, Quat(1, 0, 0, 0));
-        EXPECT_EQ(CopyBlock::LiveBlocks(), blocks + 1) << "one block for the whole copy";
-        EXPECT_EQ(CopyBlock::Overflows(), overflows) << "the plan's room holds every part";
-        copy.AddComponent<TestTag>();  // made in code after the copy: on the heap, the block untouched
-        EXPECT_EQ(CopyBlock::LiveBlocks(), blocks + 1);
-
-        Object* survivor = copy.FindChild(c.survivor);
-        ASSERT_NE(survivor, nullptr);
-        auto* spinner = survivor->GetComponent<TestSpinner>();
-        ASSERT_NE(spinner, nullptr);
-        survivor->transform.SetParent(nullptr, true);
-        copy.Destroy();
-        eng.Frames(1);
-        EXPECT_EQ(CopyBlock::LiveBlocks(), blocks + 1) << "the survivor keeps the block";
-        spinner->label = "still here";
-        spinner->speed += 1;
-        EXPECT_EQ(survivor->GetComponent<TestSpinner>()->label, "still here");
-
-        survivor->Destroy();
-        eng.Frames(1);
-        EXPECT_EQ(CopyBlock::LiveBlocks(), blocks) << "freed with its last part";
-    }
-
-    // Many copies in one batch: a block each, and all of them freed when the copies go.
-    auto tpl = res().LoadTemplate("templates/Ball.json");
-    std::vector<Object*> made;
-    tpl->InstantiateMany(
-        eng.scene(), 50, nullptr, [](size_t k) { return Template::Pose{Vec3(static_cast<float>(k), 0, 0), Quat(1, 0, 0, 0)}; },
-        [&](size_t, Object& o) { made.push_back(&o); });
-    EXPECT_EQ(CopyBlock::LiveBlocks(), blocks + 50);
-    EXPECT_EQ(CopyBlock::Overflows(), overflows);
-    for (size_t k = 0; k < made.size(); k += 2) made[k]->Destroy();
-    eng.Frames(1);
-    EXPECT_EQ(CopyBlock::LiveBlocks(), blocks + 25);
-    for (size_t k = 1; k < made.size(); k += 2) made[k]->Destroy();
-    eng.Frames(1);
-    EXPECT_EQ(CopyBlock::LiveBlocks(), blocks);
 }
