@@ -325,10 +325,11 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const MeshData& mesh) {
 void GlRenderer::Render(Engine& engine) {
     ++_frame;
     _stats = {};
-    Vec2 screen = engine.ui().screenSize();
-    _target.Begin(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    glViewport(0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y));
-    _viewport = Vec4(0, 0, static_cast<float>(static_cast<int>(screen.x)), static_cast<float>(static_cast<int>(screen.y)));
+    const Vec2 screen = engine.ui().screenSize();
+    const int width = static_cast<int>(screen.x), height = static_cast<int>(screen.y);
+    _target.Begin(width, height);
+    glViewport(0, 0, width, height);
+    _viewport = Vec4(0, 0, static_cast<float>(width), static_cast<float>(height));
     glDepthMask(GL_TRUE);
     glClearColor(skyBottom.r, skyBottom.g, skyBottom.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

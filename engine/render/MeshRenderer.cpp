@@ -54,8 +54,7 @@ void FieldTraits<MeshPart>::Apply(MeshPart& dst, const FieldValue& v, const Appl
     const auto& p = std::get<std::vector<FieldValue>>(v.v);
     dst.mesh = BuiltinMesh(std::get<std::string>(p[0].v));
     dst.color = std::get<Color>(p[1].v);
-    dst.pose = Affine(glm::scale(glm::translate(Mat4(1), std::get<Vec3>(p[3].v)) * glm::mat4_cast(EulerToQuat(std::get<Vec3>(p[4].v))),
-                                 std::get<Vec3>(p[2].v)));
+    dst.pose = PoseMatrix(std::get<Vec3>(p[3].v), EulerToQuat(std::get<Vec3>(p[4].v)), std::get<Vec3>(p[2].v));
 }
 
 MeshName::MeshName(std::string_view name) {
@@ -121,7 +120,7 @@ Affine MeshRenderer::ModelPose() const {
     if (!pose || size != pose->size || center != pose->center || rotation != pose->rotation) {
         delete pose;
         pose = _pose.pose =
-            new Pose{Affine(glm::scale(glm::translate(Mat4(1), center) * glm::mat4_cast(EulerToQuat(rotation)), size)), size, center, rotation};
+            new Pose{PoseMatrix(center, EulerToQuat(rotation), size), size, center, rotation};
     }
     return ComposePose(world, pose->matrix);
 }
